@@ -1,0 +1,66 @@
+#pragma once
+// The command line's plumbing: each subsystem offers its commands as CliCommand entries;
+// fremddatei-cli lists and dispatches them.
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Fremddatei/app/UiPort.h"
+
+namespace fd {
+
+struct CliArgs {
+  std::vector<std::string> positional;
+  std::vector<std::pair<std::string, std::string>> options;  // "--name value" or "--flag" → ""
+
+  bool has(const std::string& name) const;
+  std::optional<std::string> value(const std::string& name) const;
+  std::vector<std::string> values(const std::string& name) const;
+};
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Splits "--name value" pairs from positional words. flags names the options that take no
+// value.
+CliArgs parseCliArgs(const std::vector<std::string>& words, const std::vector<std::string>& flags);
+
+struct CliContext {
+  std::ostream& out;
+  std::ostream& err;
+  std::istream& in;
+  std::optional<std::filesystem::path> dataOption;  // --data DIR
+  std::filesystem::path dataFolder() const;
+};
+
+struct CliCommand {
+  std::string name;   // first word(s), e.g. "init" or "import dta"
+  std::string usage;  // one line for the help text
+  std::vector<std::string> flags;  // options without a value
+  // Returns the process exit status; throws UsageError for wrong arguments (status 2).
+  std::function<int(CliContext&, const CliArgs&)> run;
+};
+
+// Answers the core's questions without a screen: messages go to the error stream; yes/no
+// questions take the default answer unless an option decided otherwise.
+class CliUi : public UiPort {
+ public:
+  explicit CliUi(std::ostream& err) : err_(err) {}
+  Answer ask(const MessageBox& box) override;
+
+ private:
+  std::ostream& err_;
+};
+
+int runCli(const std::vector<CliCommand>& commands, const std::vector<std::string>& words, std::ostream& out,
+           std::ostream& err, std::istream& in);
+
+std::vector<CliCommand> appCommands();
+
+}  // namespace fd

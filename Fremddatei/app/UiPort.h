@@ -1,0 +1,45 @@
+#pragma once
+// What a core operation asks of the person at the screen in mid-run. The windows answer
+// with real dialogs, the tests with scripted answers, the command line with its options.
+// Long runs report progress here and ask whether they should stop, instead of pumping
+// window events themselves.
+#include <string>
+
+namespace fd {
+
+enum class Icon { None, Information, Exclamation, Critical, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Answer { Ok, Cancel, Yes, No, Retry };
+
+struct MessageBox {
+  std::string text;
+  std::string title = "Fremddatei senden ...";
+  Icon icon = Icon::Information;
+  Buttons buttons = Buttons::Ok;
+  Answer defaultAnswer = Answer::Ok;  // yes/no questions default to No
+};
+
+class UiPort {
+ public:
+  virtual ~UiPort() = default;
+
+  virtual Answer ask(const MessageBox& box) = 0;
+
+  // Progress of a long run: value of maximum, on the named bar (empty: the window's one).
+  virtual void progress(int /*value*/, int /*maximum*/, const std::string& /*bar*/ = {}) {}
+  // A status line for the person watching.
+  virtual void status(const std::string& /*text*/) {}
+  // True when the person asked the running operation to stop.
+  virtual bool cancelRequested() { return false; }
+
+  // Convenience: show a message with an OK button.
+  void tell(const std::string& text, Icon icon = Icon::Information, const std::string& title = "Fremddatei senden ...") {
+    ask(MessageBox{text, title, icon, Buttons::Ok, Answer::Ok});
+  }
+  bool confirm(const std::string& text, const std::string& title = "Fremddatei senden ...",
+               Icon icon = Icon::Question, Answer defaultAnswer = Answer::No) {
+    return ask(MessageBox{text, title, icon, Buttons::YesNo, defaultAnswer}) == Answer::Yes;
+  }
+};
+
+}  // namespace fd
