@@ -56,7 +56,7 @@ function(fd_subsystem name)
     fd_ui_library(fd_${name}_ui SOURCES ${ui_sources} DEPENDS fd_${name} ${ARG_UI_DEPENDS})
   elseif(FD_BUILD_GUI)
     add_library(fd_${name}_ui INTERFACE)
-    target_link_libraries(fd_${name}_ui INTERFACE fd_${name} ${ARG_UI_DEPENDS})
+    target_link_libraries(fd_${name}_ui INTERFACE fd_${name} Qt6::Widgets ${ARG_UI_DEPENDS})
   endif()
 endfunction()
 
