@@ -32,6 +32,64 @@ std::string passwordOf(std::string_view connect) {
   return c.substr(p + 4, end == std::string::npos ? std::string::npos : end - p - 4);
 }
 
+// Jet compares texts without regard to case, umlauts included; SQLite's LIKE folds ASCII
+// only. This LIKE folds the Latin-1 letters of UTF-8 text as well (À–Þ to à–þ).
+std::u32string foldedCodePoints(const unsigned char* s) {
+  std::u32string out;
+  if (!s) return out;
+  while (*s) {
+    char32_t c = *s;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (extra) c &= (0x3F >> extra);
+    ++s;
+    for (int i = 0; i < extra && (*s & 0xC0) == 0x80; ++i, ++s) c = (c << 6) | (*s & 0x3F);
+    if (c < 0x80)
+      c = static_cast<char32_t>(std::tolower(static_cast<int>(c)));
+    else if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+      c += 0x20;
+    out.push_back(c);
+  }
+  return out;
+}
+
+bool likeMatch(const char32_t* p, const char32_t* pe, const char32_t* v, const char32_t* ve, char32_t esc) {
+  while (p < pe) {
+    char32_t c = *p++;
+    if (c == U'%') {
+      while (p < pe && *p == U'%') ++p;
+      if (p == pe) return true;
+      for (const char32_t* t = v; t <= ve; ++t)
+        if (likeMatch(p, pe, t, ve, esc)) return true;
+      return false;
+    }
+    if (v == ve) return false;
+    if (c == esc && p < pe) {
+      if (*p++ != *v++) return false;
+    } else if (c == U'_') {
+      ++v;
+    } else if (c != *v++) {
+      return false;
+    }
+  }
+  return v == ve;
+}
+
+void sqlLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  std::u32string pattern = foldedCodePoints(sqlite3_value_text(argv[0]));
+  std::u32string value = foldedCodePoints(sqlite3_value_text(argv[1]));
+  char32_t esc = 0;
+  if (argc == 3) {
+    std::u32string e = foldedCodePoints(sqlite3_value_text(argv[2]));
+    if (e.size() == 1) esc = e[0];
+  }
+  sqlite3_result_int(ctx, likeMatch(pattern.data(), pattern.data() + pattern.size(), value.data(),
+                                    value.data() + value.size(), esc));
+}
+
 void checkPassword(const StoreConfig& config, const std::string& given, const std::string& file) {
   if (given != config.password)
     throw StoreError("Kein gültiges Kennwort für die Datenbank \"" + file + "\".");
@@ -76,6 +134,8 @@ std::unique_ptr<Database> Database::open(const StoreConfig& config, const std::s
   sqlite3_busy_timeout(db, config.busyTimeoutMs);
   sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;", nullptr, nullptr,
                nullptr);
+  for (int args : {2, 3})
+    sqlite3_create_function(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlLike, nullptr, nullptr);
   return result;
 }
 

@@ -206,6 +206,18 @@ TEST(Database, TextComparisonsIgnoreCaseAsJetDoes) {
   EXPECT_EQ(db->execute("delete from Zahlungen where status = 'fremd'"), 1);
 }
 
+TEST(Database, LikeFoldsUmlautsAndKeepsJetWildcards) {
+  TempDataFolder data;
+  auto db = data.open("BLZPro.mdb");
+  for (const char* city : {"München", "MÜNCHEN-Pasing", "Mannheim", "100% Bank_"})
+    db->execute("insert into banken (BLZ, IG, stadt, Bank) values (70000000, 0, ?, 'x')", {city});
+  EXPECT_EQ(db->openRecordset("select * from banken where stadt like 'mü*'").recordCount(), 2u);
+  EXPECT_EQ(db->openRecordset("select * from banken where stadt like 'M?nnheim'").recordCount(), 1u);
+  EXPECT_EQ(db->openRecordset("select * from banken where stadt like '*100%*'").recordCount(), 1u);
+  EXPECT_EQ(db->openRecordset("select * from banken where stadt like '*k_'").recordCount(), 1u);
+  EXPECT_EQ(db->openRecordset("select * from banken where stadt like ?", {"%"}).recordCount(), 4u);
+}
+
 TEST(Database, BindsOutsideValuesInsteadOfPastingThem) {
   TempDataFolder data;
   auto db = data.open("StammPro.mdb");
