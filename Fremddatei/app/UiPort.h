@@ -32,6 +32,12 @@ class UiPort {
   // True when the person asked the running operation to stop.
   virtual bool cancelRequested() { return false; }
 
+  // The profile assistant's name dialog: the name typed, empty when it was cancelled.
+  virtual std::string askProfileName() { return {}; }
+  // The profile assistant's fixed-amount dialog: true with the amount (German notation)
+  // and, when askCurrency, the currency; false when it was cancelled.
+  virtual bool askFixedAmount(bool /*askCurrency*/, std::string& /*amount*/, std::string& /*currency*/) { return false; }
+
   // Convenience: show a message with an OK button.
   void tell(const std::string& text, Icon icon = Icon::Information, const std::string& title = "Fremddatei senden ...") {
     ask(MessageBox{text, title, icon, Buttons::Ok, Answer::Ok});
