@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "Fremddatei/app/SettingsRecord.h"
+#include "Fremddatei/app/StartCommand.h"
 #include "Fremddatei/store/Database.h"
 #include "Fremddatei/store/ImportRecord.h"
 #include "Fremddatei/validation/BankRecord.h"
@@ -16,10 +18,28 @@ struct Rights {
   bool AusFremdProfileErstellen = true;
 };
 
+// First day of the EUR and last day on which DEM payments may be executed (ISO dates).
+inline constexpr const char* kEuroStart = "1999-01-01";
+inline constexpr const char* kLastDemDay = "2001-12-31";
+
 struct RunState {
   // where the databases, profiles, temporary and error files live
   store::StoreConfig store;
   std::filesystem::path dataFolder() const { return store.folder; }
+
+  // The start command with fields 9, 10 and 13–19 completed from the settings record and
+  // the colour defaults applied (see startSession); the settings record is written back at
+  // exit from these values.
+  StartCommand start;
+  SettingsRecord settings;
+  std::filesystem::path settingsFile;
+  std::string edition = "ST";         // "ST", "BW", "SP" or "GE"
+  std::string programTitle = "orvantis";
+
+  std::string formatName;             // send format chosen in the main window
+  std::filesystem::path profileFile;  // import profile chosen in the main window
+  bool sendFormatsChanged = false;    // a profile was deleted; the main window reloads its list
+  bool endWithoutCleanup = false;     // a child window ended the module (no exit clean-up)
 
   std::string user;
   std::string userGroup;
