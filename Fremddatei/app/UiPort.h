@@ -7,6 +7,8 @@
 
 namespace fd {
 
+struct RunState;
+
 enum class Icon { None, Information, Exclamation, Critical, Question };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class Answer { Ok, Cancel, Yes, No, Retry };
@@ -37,6 +39,12 @@ class UiPort {
   // The profile assistant's fixed-amount dialog: true with the amount (German notation)
   // and, when askCurrency, the currency; false when it was cancelled.
   virtual bool askFixedAmount(bool /*askCurrency*/, std::string& /*amount*/, std::string& /*currency*/) { return false; }
+
+  // The recipient record editor on state.record, whose account failed the check. Returns
+  // the editor's verdict: 2 when state.record now holds the corrected recipient, 1 when the
+  // record is to be set aside into skipFile (the caller writes it there). Without a screen
+  // the record is set aside.
+  virtual int editRecipient(RunState& /*state*/, const std::string& /*skipFile*/) { return 1; }
 
   // Convenience: show a message with an OK button.
   void tell(const std::string& text, Icon icon = Icon::Information, const std::string& title = "Fremddatei senden ...") {
