@@ -1,0 +1,230 @@
+#include "Fremddatei/store/StorePayment.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "Fremddatei/store/TextOps.h"
+
+namespace fd::store {
+
+namespace {
+
+// The numeric form of an account number or bank code, as the "BKNum" indexes hold it.
+long long NumberOf(std::string_view digitsText) {
+  std::string digits = DigitsOnly(digitsText);
+  // more than 18 digits cannot be an account number or bank code; keep the first 18
+  return digits.empty() ? 0 : std::stoll(digits.substr(0, 18));
+}
+
+// Leading number of a text, as the host's Val() reads it ("05000" → 5000, "" → 0).
+long LeadingNumber(std::string_view text) {
+  std::string trimmed = Trimmed(text);
+  long n = 0;
+  for (char c : trimmed) {
+    if (c < '0' || c > '9') break;
+    if (n < 1'000'000'000) n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+bool IsBwBank(std::string_view bankName) { return bankName.find("BW BANK") != std::string_view::npos; }
+
+std::string Clean(std::string_view text, bool keepUmlauts) { return CleanText(Trimmed(text), keepUmlauts); }
+
+}  // namespace
+
+bool IsCreditKey(std::string_view textschluessel) { return LeadingNumber(textschluessel) >= 50000; }
+
+std::string AusfuehrungAlsFor(std::string_view textschluessel, std::string_view orderingBankCode) {
+  bool einzel = Trimmed(orderingBankCode) == kEinzelBankCode;
+  if (IsCreditKey(textschluessel)) return einzel ? "Einzelüberweisung" : "Sammelüberweisung";
+  return einzel ? "Einzellastschrift" : "Sammellastschrift";
+}
+
+std::string TodayIso() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  return buf;
+}
+
+void CountPurposeLines(ImportRecord& record) {
+  record.AnzahlVWZ = 0;
+  for (std::size_t i = 0; i < record.VWZ.size(); ++i)
+    if (!Trimmed(record.VWZ[i]).empty()) record.AnzahlVWZ = static_cast<int>(i + 1);
+}
+
+void FindOrCreateOrderingAccount(Database& stammPro, ImportRecord& record, const std::string& user) {
+  Recordset auftraggeber = stammPro.openTable("Auftraggeber");
+  bool bwBank = IsBwBank(record.AuftraggeberBank);
+  long long kontoNum = NumberOf(record.AuftraggeberKontoNr);
+  if (bwBank) {
+    // BW BANK accounts are known by their account number whatever bank code a file states.
+    auftraggeber.setIndex("KontoNr");
+    auftraggeber.seek({Value(kontoNum)});
+  } else {
+    auftraggeber.setIndex("BKNum");
+    auftraggeber.seek({Value(static_cast<double>(kontoNum)), Value(static_cast<double>(NumberOf(record.AuftraggeberBLZ)))});
+  }
+  if (!auftraggeber.noMatch()) {
+    record.AuftraggeberAufNr = static_cast<long>(auftraggeber["Auf_Nr"].integer());
+    return;
+  }
+  std::string name = Trimmed(record.AuftraggeberName);
+  auftraggeber.addNew();
+  auftraggeber.set("User", Trimmed(user));
+  auftraggeber.set("NameEins", name);
+  auftraggeber.set("Bezeichnung", name);
+  auftraggeber.set("Leer", "Giro-/Kontokorrentkonto");
+  auftraggeber.set("KontoNr", Trimmed(record.AuftraggeberKontoNr));
+  auftraggeber.set("KontoNum", static_cast<double>(kontoNum));
+  if (bwBank) {
+    auftraggeber.set("BLZ", std::string(kEinzelBankCode));
+    auftraggeber.set("BLZNum", static_cast<double>(NumberOf(kEinzelBankCode)));
+    auftraggeber.set("Bank", "BW BANK STUTTGART");
+  } else {
+    auftraggeber.set("BLZ", Trimmed(record.AuftraggeberBLZ));
+    auftraggeber.set("BLZNum", static_cast<double>(NumberOf(record.AuftraggeberBLZ)));
+    auftraggeber.set("Bank", Trimmed(record.AuftraggeberBank));
+  }
+  auftraggeber.set("Kontengruppe", "STANDARD");
+  auftraggeber.set("Waehrung", "EUR");
+  auftraggeber.update();
+  record.AuftraggeberAufNr = static_cast<long>(auftraggeber["Auf_Nr"].integer());
+}
+
+// ---------------------------------------------------------------------------------------
+
+PaymentStore::PaymentStore(const StoreConfig& config)
+    : bestand_(Database::open(config, "BestandPro.mdb")),
+      stamm_(Database::open(config, "StammPro.mdb")),
+      zahlungen_(bestand_->openTable("Zahlungen")),
+      empfZahlpfl_(stamm_->openTable("EmpfZahlpfl")) {
+  empfZahlpfl_.setIndex("BKNum");
+  stamm_->beginTransaction();
+  bestand_->beginTransaction();
+}
+
+PaymentStore::~PaymentStore() {
+  if (committed_) return;
+  bestand_->rollback();
+  stamm_->rollback();
+}
+
+void PaymentStore::commit() {
+  stamm_->commit();
+  bestand_->commit();
+  committed_ = true;
+}
+
+void PaymentStore::findOrCreateOrderingAccount(ImportRecord& record, const RunState& state) {
+  FindOrCreateOrderingAccount(*stamm_, record, state.user);
+}
+
+long PaymentStore::storeRecipient(const ImportRecord& record, bool updatePurposeLines, bool keepUmlauts) {
+  Recordset& empf = empfZahlpfl_;
+  empf.seek({Value(static_cast<double>(NumberOf(record.KontoNr))), Value(static_cast<double>(NumberOf(record.BLZ)))});
+  bool isNew = empf.noMatch();
+  if (isNew) {
+    std::string konto = DigitsOnly(record.KontoNr);
+    empf.addNew();
+    empf.set("Nr", Trimmed(record.Nr));
+    empf.set("E_KontoNr", konto);
+    empf.set("KontoNum", static_cast<double>(NumberOf(konto)));
+    empf.set("E_BLZ", DigitsOnly(record.BLZ));
+    empf.set("BLZNum", static_cast<double>(NumberOf(record.BLZ)));
+    empf.set("E_Bank", Trimmed(record.Bank));
+    empf.set("Schluessel", "öffentlich");
+    empf.set("Zuweisung", true);
+  } else {
+    // A known recipient keeps its account and bank data; name and place follow the file.
+    empf.edit();
+  }
+  empf.set("E_NameEins", Clean(record.Name, keepUmlauts));
+  empf.set("E_Ort", Clean(record.Ort, keepUmlauts));
+  if (updatePurposeLines)
+    for (int i = 0; i < 4; ++i)
+      empf.set("VWZ" + std::to_string(i + 1), Clean(record.VWZ[static_cast<std::size_t>(i)], keepUmlauts));
+  empf.update();
+  return static_cast<long>(empf["lfdNr"].integer());
+}
+
+void PaymentStore::storePayment(ImportRecord& record, bool updatePurposeLines, const RunState& state) {
+  const bool keep = state.keepUmlauts;
+  const std::string today = TodayIso();
+  Recordset& z = zahlungen_;
+  z.addNew();
+  z.set("BestandNr", -1);  // marks the rows of the running import until it ends
+  z.set("AusfuehrungAls", AusfuehrungAlsFor(record.Textschluessel, record.AuftraggeberBLZ));
+
+  record.EZ = storeRecipient(record, updatePurposeLines, keep);
+  z.set("EZ", record.EZ);
+
+  if (Trimmed(record.Waehrung) == "EUR") {
+    z.set("Waehrung", "EUR");
+    z.set("Betrag", Value());
+    z.set("BetragEURO", record.BetragEURO);
+  } else {
+    z.set("Waehrung", "DEM");
+    z.set("Betrag", record.Betrag);
+    z.set("BetragEURO", Value());
+  }
+
+  CountPurposeLines(record);
+  for (std::size_t i = 0; i < record.VWZ.size(); ++i) z.set("VWZ" + std::to_string(i + 1), Clean(record.VWZ[i], keep));
+  z.set("AnzahlVWZ", record.AnzahlVWZ);
+
+  z.set("Status", "fremd");
+
+  // every imported payment is a one-time payment due on the day of the import
+  record.Zahlweise = 0;
+  record.TerminVon = record.TerminBis = today;
+  z.set("Zahlweise", 0);
+  z.set("zahlweisetext", "einmalig");
+  z.set("VWZEintrag", false);
+  z.set("TerminVon", today);
+  z.set("TerminBis", today);
+
+  z.set("Fibu", FirstCharacters(Trimmed(record.Fibu), kTextWidth));
+  z.set("Kategorie", FirstCharacters(Trimmed(record.Kategorie), kTextWidth));
+  z.set("UKategorie", FirstCharacters(Trimmed(record.UKategorie), kTextWidth));
+  z.set("SkontoBetrag", record.SkontoBetrag);
+
+  z.set("Auf_Nr", record.AuftraggeberAufNr);
+  z.set("Textschluessel", record.Textschluessel);
+  z.set("User", state.user);
+  z.set("letzteBearbeitung", today);
+  // Update leaves the new row current, which is where the host's MoveLast would go.
+  z.update();
+}
+
+// ---------------------------------------------------------------------------------------
+
+bool ChooseChannel(RunState& state) {
+  auto bestand = Database::open(state.store, "BestandPro.mdb");
+  auto stamm = Database::open(state.store, "StammPro.mdb");
+  Recordset accounts = bestand->openRecordset("select Auf_Nr from Zahlungen where Status = 'fremd' group by Auf_Nr");
+  int total = 0, withHbci = 0, withBtx = 0;
+  for (; !accounts.eof(); accounts.moveNext()) {
+    ++total;
+    Recordset flags = stamm->openRecordset("select HBCI, Btx from Auftraggeber where Auf_Nr = ?", {accounts["Auf_Nr"]});
+    // a payment whose ordering account is gone fits no channel
+    if (flags.eof()) continue;
+    withHbci += flags["HBCI"].boolean() ? 1 : 0;
+    withBtx += flags["Btx"].boolean() ? 1 : 0;
+  }
+  if (withHbci == total && withBtx == total)
+    state.chosenChannel = state.channelPreference == 'T' ? "T-Online" : "HBCI";
+  else if (withHbci == total)
+    state.chosenChannel = "HBCI";
+  else if (withBtx == total)
+    state.chosenChannel = "T-Online";
+  else
+    state.chosenChannel.clear();
+  return !state.chosenChannel.empty();
+}
+
+}  // namespace fd::store

@@ -1,0 +1,259 @@
+#include "Fremddatei/store/Totals.h"
+
+#include <cctype>
+#include <cmath>
+#include <map>
+
+#include "Fremddatei/store/StorePayment.h"
+
+namespace fd::store {
+
+namespace {
+
+const char* const kProgressBar = "Panel";
+
+// Columns of every payment grid, in the order the import windows read them.
+const std::string kGridColumns =
+    "Zahlungen.TerminVon, EmpfZahlpfl.E_NameEins, EmpfZahlpfl.E_KontoNr, EmpfZahlpfl.E_BLZ, Zahlungen.Betrag, "
+    "Zahlungen.BetragEURO, Zahlungen.zahlweisetext, Zahlungen.status, Zahlungen.VWZ1, Zahlungen.VWZ2, "
+    "Zahlungen.VWZ3, Zahlungen.VWZ4, Zahlungen.VWZ5, Zahlungen.VWZ6, Zahlungen.VWZ7, Zahlungen.VWZ8, "
+    "Zahlungen.VWZ9, Zahlungen.VWZ10, Zahlungen.VWZ11, Zahlungen.VWZ12, Zahlungen.VWZ13, Zahlungen.VWZ14, "
+    "Zahlungen.Kategorie, Zahlungen.UKategorie, Zahlungen.FIBU, Zahlungen.Kostenstelle, Zahlungen.Waehrung, "
+    "EmpfZahlpfl.E_Ort, Zahlungen.EZ, EmpfZahlpfl.E_Bank, EmpfZahlpfl.Nr, Auftraggeber.Bezeichnung, "
+    "Auftraggeber.Auf_Nr, Zahlungen.ZahlungNr, Zahlungen.AusfuehrungAls";
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// Writes one group total into its Bestand row: AddNew when the row is not there yet.
+void seekOrAdd(Recordset& bestand, long long aufNr, const std::string& textschluessel) {
+  bestand.seek({Value(aufNr), Value(textschluessel)});
+  if (bestand.noMatch()) {
+    bestand.addNew();
+    bestand.set("AufNr", aufNr);
+    bestand.set("Textschluessel", textschluessel);
+  } else {
+    bestand.edit();
+  }
+}
+
+void normaliseCurrencies(Database& db) {
+  db.execute("update Zahlungen set Waehrung = 'DEM' where isnull(Waehrung) and not isnull(Betrag)");
+  db.execute("update Zahlungen set Waehrung = 'DEM' where Waehrung = 'DM' and not isnull(Betrag)");
+  db.execute("update Zahlungen set Waehrung = 'EUR' where isnull(Waehrung) and not isnull(BetragEURO)");
+  db.execute("update Zahlungen set Waehrung = 'EUR' where Waehrung = 'EURO' and not isnull(BetragEURO)");
+  db.execute("update Zahlungen set VWZEintrag = 0 where isnull(VWZEintrag)");
+  db.execute("delete * from Bestand");
+}
+
+void totalsPerAccount(Database& db, Recordset& bestand) {
+  Recordset groups = db.openRecordset(
+      "select Auf_Nr, Textschluessel, sum(Betrag), sum(BetragEURO), count(Auf_Nr) from Zahlungen "
+      "where Status <> 'ausgeführt' group by Auf_Nr, Textschluessel");
+  for (; !groups.eof(); groups.moveNext()) {
+    CurrencyTotals t = TotalsOf(groups.at(2), groups.at(3));
+    seekOrAdd(bestand, groups.at(0).integer(), groups.at(1).text());
+    bestand.set("AnzahlZahlungen", groups.at(4));
+    bestand.set("Waehrung", "EUR");  // the display currency of the per-account rows
+    bestand.set("Betrag", t.eur);
+    bestand.update();
+  }
+}
+
+void dueTotalsPerAccount(Database& db, Recordset& bestand, const std::string& todayLiteral) {
+  Recordset groups = db.openRecordset(
+      "select Auf_Nr, Textschluessel, sum(Betrag), sum(BetragEURO), count(Auf_Nr) from Zahlungen "
+      "where Status = 'fremd' and TerminVon <= " + todayLiteral + " group by Auf_Nr, Textschluessel");
+  for (; !groups.eof(); groups.moveNext()) {
+    if (!bestand.seek({groups.at(0), groups.at(1)})) continue;
+    bestand.edit();
+    bestand.set("BetragFaellig", TotalsOf(groups.at(2), groups.at(3)).eur);
+    bestand.update();
+  }
+}
+
+void totalsPerKey(Database& db, Recordset& bestand) {
+  Recordset groups = db.openRecordset(
+      "select Textschluessel, sum(Betrag), sum(BetragEURO), count(Textschluessel) from Zahlungen "
+      "where Status <> 'ausgeführt' group by Textschluessel");
+  for (; !groups.eof(); groups.moveNext()) {
+    CurrencyTotals t = TotalsOf(groups.at(1), groups.at(2));
+    seekOrAdd(bestand, 0, groups.at(0).text());
+    bestand.set("AnzahlZahlungen", groups.at(3));
+    bestand.set("Betrag", t.dem);
+    bestand.set("BetragEUR", t.eur);
+    bestand.update();
+  }
+}
+
+void dueTotalsPerKey(Database& db, Recordset& bestand, const std::string& todayLiteral) {
+  // Executed payments kept for the statistics are not due any more: the same rows as the
+  // key's totals, restricted to the due date.
+  Recordset groups = db.openRecordset(
+      "select Textschluessel, sum(Betrag), sum(BetragEURO), count(Textschluessel) from Zahlungen "
+      "where Status <> 'ausgeführt' and TerminVon <= " + todayLiteral + " group by Textschluessel");
+  for (; !groups.eof(); groups.moveNext()) {
+    if (!bestand.seek({Value(0), groups.at(0)})) continue;
+    CurrencyTotals t = TotalsOf(groups.at(1), groups.at(2));
+    bestand.edit();
+    bestand.set("BetragFaellig", t.dem);
+    bestand.set("BetragFaelligEUR", t.eur);
+    bestand.update();
+  }
+}
+
+PaymentGrid loadGrid(Database& db, const std::string& channel, const std::string& textschluessel,
+                     const std::string& today) {
+  PaymentGrid grid;
+  grid.textschluessel = textschluessel;
+  Recordset rs = db.openRecordset(PaymentGridQuery(db, channel, textschluessel, today));
+  grid.columns = rs.columns();
+  grid.rows.reserve(rs.recordCount());
+  for (; !rs.eof(); rs.moveNext()) {
+    std::vector<Value> row;
+    row.reserve(grid.columns.size());
+    for (std::size_t i = 0; i < grid.columns.size(); ++i) row.push_back(rs.at(i));
+    grid.rows.push_back(std::move(row));
+  }
+  return grid;
+}
+
+}  // namespace
+
+double ConvertToCents(double amount, double factor) { return std::floor(amount * factor * 100.0 + 0.5) / 100.0; }
+
+CurrencyTotals TotalsOf(const Value& sumBetrag, const Value& sumBetragEuro) {
+  CurrencyTotals t;
+  if (!sumBetragEuro.isNull()) {
+    t.eur = sumBetragEuro.number();
+    t.dem = EurToDem(t.eur);
+  }
+  if (!sumBetrag.isNull()) {
+    t.dem += sumBetrag.number();
+    t.eur += DemToEur(sumBetrag.number());
+  }
+  return t;
+}
+
+std::string JetDateLiteral(std::string_view isoDate) {
+  // "yyyy-mm-dd" → "#m/d/yyyy#"
+  std::string d(isoDate);
+  int year = std::stoi(d.substr(0, 4)), month = std::stoi(d.substr(5, 2)), day = std::stoi(d.substr(8, 2));
+  return "#" + std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year) + "#";
+}
+
+void RebuildTotals(const StoreConfig& config, UiPort& ui, const std::string& today) {
+  const std::string todayLiteral = JetDateLiteral(today.empty() ? TodayIso() : today);
+  ui.progress(0, 5, kProgressBar);
+  auto db = Database::open(config, "BestandPro.mdb");
+  // One transaction: the execution planning never sees a half-built Bestand.
+  db->beginTransaction();
+  normaliseCurrencies(*db);
+  ui.progress(1, 5, kProgressBar);
+  Recordset bestand = db->openTable("Bestand");
+  bestand.setIndex("pk");
+  totalsPerAccount(*db, bestand);
+  ui.progress(2, 5, kProgressBar);
+  dueTotalsPerAccount(*db, bestand, todayLiteral);
+  ui.progress(3, 5, kProgressBar);
+  totalsPerKey(*db, bestand);
+  ui.progress(4, 5, kProgressBar);
+  dueTotalsPerKey(*db, bestand, todayLiteral);
+  db->commit();
+  ui.progress(5, 5, kProgressBar);
+}
+
+std::size_t PaymentGrid::column(std::string_view name) const {
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    if (sameName(columns[i], name)) return i;
+  throw StoreError("Die Spalte \"" + std::string(name) + "\" ist in dieser Zahlungsliste nicht vorhanden.");
+}
+
+std::string PaymentGridQuery(const Database& bestandPro, const std::string& channel, const std::string& textschluessel,
+                             const std::string& today) {
+  // The text key is one of the module's five keys, never outside input: it may stand in
+  // the SQL text as the grid's record source always had it.
+  const std::string dueToday = " and Zahlungen.Status = 'fremd' and Zahlungen.TerminVon <= " + JetDateLiteral(today);
+  const std::string joins = " where Zahlungen.EZ = EmpfZahlpfl.lfdNr and Zahlungen.Auf_Nr = Auftraggeber.Auf_Nr"
+                            " and Zahlungen.Textschluessel = '" + textschluessel + "'";
+  std::string from = " FROM " + bestandPro.attached("BestandPro.mdb", "Zahlungen") + ", " +
+                     bestandPro.attached("StammPro.mdb", "EmpfZahlpfl") + ", " +
+                     bestandPro.attached("StammPro.mdb", "Auftraggeber");
+  std::string sql;
+  if (channel == "HBCI") {
+    from += ", " + bestandPro.attached("orvantis Pro.mdb", "Kontakt");
+    sql = "select " + kGridColumns + from + joins +
+          " and Kontakt.KontoNr = Auftraggeber.KontoNr and Kontakt.BLZ = Auftraggeber.BLZ" + dueToday + " group by " +
+          kGridColumns + " HAVING Count(Kontakt.KontoNr)>=1 And Count(Kontakt.BLZ)>=1";
+  } else {
+    sql = "select " + kGridColumns + from + joins + " and Auftraggeber.btx = true" + dueToday;
+  }
+  return sql + " order by Zahlungen.ZahlungNr";
+}
+
+PaymentGrids FillPaymentGrids(const RunState& state, UiPort& ui, const std::string& today) {
+  const std::string day = today.empty() ? TodayIso() : today;
+  RebuildTotals(state.store, ui, day);
+  PaymentGrids grids;
+  auto db = Database::open(state.store, "BestandPro.mdb");
+  for (std::size_t i = 0; i < kOrderKinds.size(); ++i) {
+    // Only the two channels have payments to show; any other choice leaves every tab empty.
+    if (state.chosenChannel == "HBCI" || state.chosenChannel == "T-Online")
+      grids[i] = loadGrid(*db, state.chosenChannel, kOrderKinds[i].textschluessel, day);
+    else
+      grids[i].textschluessel = kOrderKinds[i].textschluessel;
+  }
+  return grids;
+}
+
+void MarkAllPayments(const StoreConfig& config, const PaymentGrid& grid, const std::string& channel) {
+  struct Marked {
+    long long einzel = 0, sammel = 0;
+    double dem = 0.0, eur = 0.0;
+  };
+  // Sum per ordering account first: one Bestand update per account instead of per payment.
+  std::map<long long, Marked> perAccount;
+  const bool allCollective = channel == "DTA" || channel == "T-Online";
+  for (std::size_t r = 0; r < grid.rows.size(); ++r) {
+    const Value& dem = grid.cell(r, "Betrag");
+    const Value& eur = grid.cell(r, "BetragEURO");
+    double demAmount = 0.0, eurAmount = 0.0;
+    if (!dem.isNull() && !dem.text().empty()) {
+      demAmount = dem.number();
+      eurAmount = DemToEur(demAmount);
+    }
+    if (!eur.isNull() && !eur.text().empty()) {
+      eurAmount = eur.number();
+      demAmount = EurToDem(eurAmount);
+    }
+    Marked& m = perAccount[grid.cell(r, "Auf_Nr").integer()];
+    bool sammel = allCollective || grid.cell(r, "AusfuehrungAls").text().find("Sammel") != std::string::npos;
+    (sammel ? m.sammel : m.einzel) += 1;
+    m.dem += demAmount;
+    m.eur += eurAmount;
+  }
+
+  auto db = Database::open(config, "BestandPro.mdb");
+  db->beginTransaction();
+  const Params key{Value(grid.textschluessel)};
+  db->execute("update Bestand set BetragMarkiert = 0 where Textschluessel = ?", key);
+  db->execute("update Bestand set AnzahlZahlungenMarkiertEinzel = 0 where Textschluessel = ?", key);
+  db->execute("update Bestand set AnzahlZahlungenMarkiertSammel = 0 where Textschluessel = ?", key);
+  for (const auto& [aufNr, m] : perAccount) {
+    Recordset row = db->openRecordset("select * from Bestand where AufNr = ? and Textschluessel = ?",
+                                      {Value(aufNr), Value(grid.textschluessel)});
+    if (row.eof()) continue;  // totals rebuilt without this account: nothing to mark
+    row.edit();
+    row.set("AnzahlZahlungenMarkiertSammel", row["AnzahlZahlungenMarkiertSammel"].integer() + m.sammel);
+    row.set("AnzahlZahlungenMarkiertEinzel", row["AnzahlZahlungenMarkiertEinzel"].integer() + m.einzel);
+    row.set("BetragMarkiert", row["BetragMarkiert"].number() + (row["Waehrung"].text() == "DEM" ? m.dem : m.eur));
+    row.update();
+  }
+  db->commit();
+}
+
+}  // namespace fd::store

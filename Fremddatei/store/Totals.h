@@ -1,0 +1,77 @@
+#pragma once
+// Order totals and payment grids: the table Bestand rebuilt from the pending payments, the
+// rows of the five order-kind grids of an import window, and the marked totals that
+// "Alle markieren" leaves for the execution planning.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/store/Database.h"
+
+namespace fd::store {
+
+// DEM per EUR.
+inline constexpr double kDemPerEur = 1.95583;
+// amount × factor rounded to whole cents as the host rounds: Int(x × 100 + 0.5) / 100
+double ConvertToCents(double amount, double factor);
+inline double EurToDem(double eur) { return ConvertToCents(eur, kDemPerEur); }
+inline double DemToEur(double dem) { return ConvertToCents(dem, 1.0 / kDemPerEur); }
+
+// The DEM and EUR totals of a group from sum(Betrag) and sum(BetragEURO) (either may be
+// Null): each sum counts in its own currency and, converted, in the other.
+struct CurrencyTotals {
+  double dem = 0.0;
+  double eur = 0.0;
+};
+CurrencyTotals TotalsOf(const Value& sumBetrag, const Value& sumBetragEuro);
+
+// A date as a Jet literal "#m/d/yyyy#" (no leading zeros); the date is "yyyy-mm-dd".
+std::string JetDateLiteral(std::string_view isoDate);
+
+// The five order kinds in the order of the tabs of every payment window.
+struct OrderKind {
+  const char* textschluessel;  // "51000", ...
+  const char* displayName;     // "Standardüberweisungen", ...
+  const char* tabCaption;      // "Überw", ...
+};
+inline constexpr std::array<OrderKind, 5> kOrderKinds{{
+    {"51000", "Standardüberweisungen", "Überw"},
+    {"05000", "Lastschriften (Einzugsermächtigung)", "Last"},
+    {"53000", "Lohn-/Gehalt-/Rentenzahlungen", "Löhne"},
+    {"54000", "Vermögenswirksame Leistungen", "VWL"},
+    {"04000", "Abbuchungsverfahren", "Abbuch"},
+}};
+
+// Normalises the currencies of Zahlungen and rebuilds Bestand; progress runs 0..5 on the
+// bar "Panel" as the steps finish. `today` is "yyyy-mm-dd" (empty: today).
+void RebuildTotals(const StoreConfig& config, UiPort& ui, const std::string& today = {});
+
+// The pending payments of one order kind as the grid query returns them.
+struct PaymentGrid {
+  std::string textschluessel;
+  std::vector<std::string> columns;  // TerminVon, E_NameEins, ... AusfuehrungAls
+  std::vector<std::vector<Value>> rows;
+
+  // Index of a column by name (case-insensitive); throws StoreError for unknown names.
+  std::size_t column(std::string_view name) const;
+  const Value& cell(std::size_t row, std::string_view name) const { return rows.at(row).at(column(name)); }
+};
+using PaymentGrids = std::array<PaymentGrid, kOrderKinds.size()>;
+
+// The grid query of one order kind for the channel ("HBCI": only accounts with an HBCI
+// contact, each payment once; "T-Online": only accounts set up for T-Online), due today.
+std::string PaymentGridQuery(const Database& bestandPro, const std::string& channel, const std::string& textschluessel,
+                             const std::string& today);
+
+// Rebuilds the totals, then loads the five grids for state.chosenChannel.
+PaymentGrids FillPaymentGrids(const RunState& state, UiPort& ui, const std::string& today = {});
+
+// "Alle markieren" of one grid: resets the key's marked totals in Bestand and adds every
+// listed payment to its account's row (count as single or collective order by its kind
+// and the channel, amount in the row's currency).
+void MarkAllPayments(const StoreConfig& config, const PaymentGrid& grid, const std::string& channel);
+
+}  // namespace fd::store
