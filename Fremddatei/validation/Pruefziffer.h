@@ -12,7 +12,8 @@ namespace fd::validation {
 // method rejects the number outright.
 // The account number is expected as decimal digits (leading zeros allowed, surrounding blanks
 // ignored). Text that is no such number (empty, other characters, more than ten significant
-// digits) yields 1: it is never "valid". blz (eight digits) is read by methods 52 and 53 only.
+// digits) yields 1 whatever the method: it is never "valid". blz (eight digits) is read by
+// methods 52 and 53 only.
 short PruefzifferPruefen(short methode, std::string_view konto, std::string_view blz);
 
 // Verdict on an account number as a person typed it, for callers that take raw input.

@@ -1,0 +1,65 @@
+// The check-digit engine's entry: prepares the account number once and hands it to the
+// method group of the bank's method code.
+#include "Fremddatei/validation/Pruefziffer.h"
+
+#include "Fremddatei/validation/PruefzifferRechnen.h"
+
+namespace fd::validation {
+namespace {
+
+std::string_view ohneLeerzeichen(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool istZiffer(char c) { return c >= '0' && c <= '9'; }
+
+// Fills the digit table from the right. Fails for text that is no account number: empty,
+// anything but digits, or more than ten significant digits (which the ten-place digit
+// table cannot hold).
+bool aufbereiten(std::string_view text, std::string_view blz, pz::Konto& k) {
+  text = ohneLeerzeichen(text);
+  if (text.empty()) return false;
+  std::size_t erste = 0;  // first significant digit
+  while (erste + 1 < text.size() && text[erste] == '0') ++erste;
+  const std::string_view zahl = text.substr(erste);
+  if (zahl.size() > 10) return false;
+  for (std::size_t n = 0; n < text.size(); ++n) {
+    if (!istZiffer(text[n])) return false;
+  }
+  for (std::size_t n = 0; n < zahl.size(); ++n) {
+    const int ziffer = zahl[zahl.size() - 1 - n] - '0';
+    k.ziffer[n + 1] = static_cast<std::uint8_t>(ziffer);
+  }
+  for (char c : zahl) k.Wert = k.Wert * 10 + static_cast<std::uint64_t>(c - '0');
+  k.Stellen = static_cast<int>(zahl.size());
+  k.text = text;
+  k.blz = blz;
+  return true;
+}
+
+}  // namespace
+
+short PruefzifferPruefen(short methode, std::string_view konto, std::string_view blz) {
+  pz::Konto k;
+  if (!aufbereiten(konto, blz, k)) return 1;
+  if (methode < 60) return pz::mPrueffziffer(methode, k);  // negative codes: none there
+  return pz::mPrueffziffer1(methode, k);                    // codes above 98: none there
+}
+
+KontoCheck checkKontoInput(std::string_view konto, short methode, std::string_view blz) {
+  const std::string_view text = ohneLeerzeichen(konto);
+  if (text.empty()) return {1, "Keine Kontonummer angegeben."};
+  for (char c : text) {
+    if (!istZiffer(c)) return {1, "Die Kontonummer darf nur Ziffern enthalten."};
+  }
+  if (text.size() > 10) return {1, "Die Kontonummer hat mehr als zehn Stellen."};
+  const short differenz = PruefzifferPruefen(methode, text, blz);
+  if (differenz != 0) {
+    return {differenz, "Bei der Kontonummerprüfung wurde ein Fehler festgestellt: Prüfziffer falsch!"};
+  }
+  return {};
+}
+
+}  // namespace fd::validation
