@@ -1,0 +1,22 @@
+#pragma once
+// Small window helpers used by several windows.
+class QWidget;
+
+namespace fd {
+
+// Makes the window stay above all others without moving or resizing it.
+void KeepOnTop(QWidget* window);
+
+// Returns after the given seconds; window events are processed meanwhile.
+void WaitSeconds(int seconds);
+
+// Shows the default printer in the window's labels "LabelDrucker" (name) and
+// "LabelDruckerOrt" (location). Without a printer in the host's profile the system's
+// default printer is named.
+void ShowDefaultPrinter(QWidget* window);
+
+// The module's window colour (a Windows colour value, blue-green-red) as the window's
+// background.
+void applyWindowColour(QWidget* window, long windowsColour);
+
+}  // namespace fd

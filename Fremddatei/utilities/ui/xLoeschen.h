@@ -1,0 +1,28 @@
+#pragma once
+// The window for deleting a send format (an import profile of the data folder).
+#include <QDialog>
+
+#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/app/UiPort.h"
+
+class QComboBox;
+class QListWidget;
+
+namespace fd {
+
+class xLoeschen : public QDialog {
+  Q_OBJECT
+ public:
+  xLoeschen(RunState& state, UiPort& ui, QWidget* parent = nullptr);
+
+ private:
+  void loadSendFormats();
+  void deleteChosen();
+
+  RunState& state_;
+  UiPort& ui_;
+  QComboBox* combo_;
+  QListWidget* files_;
+};
+
+}  // namespace fd

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "Fremddatei/utilities/ui/xLoeschen.h"
+#include "Fremddatei/utilities/ui/xOptionen.h"
+#include "tests/support/TestSupport.h"
+
+namespace fd {
+namespace {
+
+namespace fs = std::filesystem;
+
+template <typename T>
+T* child(QWidget& w, const char* name) {
+  T* c = w.findChild<T*>(name);
+  EXPECT_NE(c, nullptr) << name;
+  return c;
+}
+
+TEST(xOptionenTest, ApplyStoresCancelKeepsWhatWasStored) {
+  RunState state;
+  state.channelPreference = 'H';
+  xOptionen window(state);
+  window.show();
+  EXPECT_TRUE(child<QRadioButton>(window, "Option1")->isChecked());
+
+  child<QRadioButton>(window, "Option2")->click();
+  EXPECT_EQ(state.channelPreference, 'H');  // nothing stored before a button says so
+  child<QPushButton>(window, "Command6")->click();
+  EXPECT_EQ(state.channelPreference, 'T');
+  child<QRadioButton>(window, "Option1")->click();
+  child<QPushButton>(window, "Command2")->click();
+  EXPECT_EQ(state.channelPreference, 'T');
+  EXPECT_FALSE(window.isVisible());
+
+  xOptionen again(state);
+  again.show();
+  EXPECT_TRUE(child<QRadioButton>(again, "Option2")->isChecked());
+  child<QRadioButton>(again, "Option1")->click();
+  child<QPushButton>(again, "Command7")->click();
+  EXPECT_EQ(state.channelPreference, 'H');
+}
+
+class xLoeschenTest : public ::testing::Test {
+ protected:
+  xLoeschenTest() {
+    state.store = data.config();
+    test::writeFile(data.path() / "00000001.@fr", "  Lohnliste  \r\nZahlungsaufträge;variabel;0\r\n");
+    test::writeFile(data.path() / "00000002.@fr", "");
+    test::writeFile(data.path() / "00000003.@fr", "Lieferanten\r\nZahlungsaufträge;fest;1\r\n");
+  }
+  test::TempDataFolder data;
+  RunState state;
+  test::ScriptedUi ui;
+};
+
+TEST_F(xLoeschenTest, ListsProfilesWithContentAndAsksBeforeDeleting) {
+  xLoeschen window(state, ui);
+  window.show();
+  auto* combo = child<QComboBox>(window, "Combo1");
+  ASSERT_EQ(combo->count(), 2);
+  EXPECT_EQ(combo->itemText(0), "Lohnliste");
+  EXPECT_EQ(combo->itemData(1).toString(), "00000003.@fr");
+  EXPECT_EQ(combo->currentIndex(), -1);
+
+  child<QPushButton>(window, "Command7")->click();
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, "Sie haben kein Sendeformat markiert!");
+  EXPECT_EQ(ui.shown[0].title, "Löschen...");
+  combo->hidePopup();
+
+  combo->setCurrentIndex(1);
+  ui.answers.push_back(Answer::No);
+  child<QPushButton>(window, "Command7")->click();
+  EXPECT_EQ(ui.shown.back().text, "Wollen Sie das markierte Sendeformat wirklich löschen?");
+  EXPECT_EQ(ui.shown.back().defaultAnswer, Answer::No);
+  EXPECT_TRUE(fs::exists(data.path() / "00000003.@fr"));
+  EXPECT_FALSE(state.sendFormatsChanged);
+
+  fs::permissions(data.path() / "00000003.@fr", fs::perms::owner_read);
+  ui.answers.push_back(Answer::Yes);
+  child<QPushButton>(window, "Command7")->click();
+  combo->hidePopup();
+  EXPECT_FALSE(fs::exists(data.path() / "00000003.@fr"));
+  EXPECT_TRUE(state.sendFormatsChanged);
+  ASSERT_EQ(combo->count(), 1);
+  EXPECT_EQ(combo->currentIndex(), -1);
+  EXPECT_TRUE(fs::exists(data.path() / "00000002.@fr"));
+}
+
+}  // namespace
+}  // namespace fd
