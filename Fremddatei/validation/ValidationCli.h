@@ -1,0 +1,13 @@
+#pragma once
+// Command-line access to the account validation: loading the bank directory and checking
+// accounts one by one or in bulk.
+#include <vector>
+
+#include "Fremddatei/app/Cli.h"
+
+namespace fd {
+
+// "blz import FILE [--stand TEXT]" and "konto [BLZ KONTO] [--method NN]".
+std::vector<CliCommand> validationCommands();
+
+}  // namespace fd

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "Fremddatei/validation/BankDirectoryImport.h"
+#include "Fremddatei/validation/RecipientEditor.h"
+#include "tests/validation/BankFileFixture.h"
+
+namespace fd::validation {
+namespace {
+
+class RecipientEditorTest : public ::testing::Test {
+ protected:
+  test::TempDataFolder data;
+  test::ScriptedUi ui;
+  RunState state;
+  std::optional<BankDirectory> directory;
+
+  void SetUp() override {
+    test::writeFile(data.path() / "blz.txt", test::smallBankFile());
+    importBankDirectory(data.config(), data.path() / "blz.txt");
+    directory = BankDirectory::open(data.config());
+    state.PruefungAn = true;
+    state.editorVerdict = kPassed;
+  }
+
+  RecipientEditor editor() { return RecipientEditor(state, *directory, ui); }
+
+  static RecipientFields valid() { return {"Max Mustermann", "Berlin", "9290701", "10050000", ""}; }
+};
+
+TEST_F(RecipientEditorTest, ChecksInOrderKeepTheWindowOpen) {
+  struct Case {
+    RecipientFields fields;
+    std::string message;
+  } cases[] = {
+      {{"   ", "", "", "", ""}, "Name ist ein Pflichtfeld!"},
+      {{"Max", "", "", "10050000", ""}, "Kontonummer ist ein Pflichtfeld!"},
+      {{"Max", "", "0000000000", "10050000", ""}, "Kontonummer darf nicht '0' sein"},
+      {{"Max", "", "9290701", " ", ""}, "BLZ ist ein Pflichtfeld! BLZ muß 8-stellig eingegeben werden!"},
+      {{"Max", "", "9290701", "1005000", ""}, "Stellenzahl falsch! BLZ muß 8-stellig eingegeben werden!"},
+      {{"Max", "", "9290701", "10050001", ""}, "Falsche Bankleitzahl!"},
+  };
+  for (auto& c : cases) {
+    ui.shown.clear();
+    EXPECT_FALSE(editor().weiter(c.fields)) << c.message;
+    ASSERT_EQ(ui.shown.size(), 1u) << c.message;
+    EXPECT_EQ(ui.shown[0].text, c.message);
+    EXPECT_EQ(ui.shown[0].title, "Speichern...");
+    EXPECT_EQ(ui.shown[0].icon, Icon::Exclamation);
+  }
+  EXPECT_EQ(state.editorVerdict, kPassed);
+  EXPECT_EQ(state.record.Name, "");
+}
+
+TEST_F(RecipientEditorTest, WeiterSavesFixedWidthFieldsWithTheDirectorysBankName) {
+  RecipientFields f = valid();
+  f.Anschrift = "Ein Ortsname, der viel zu lang ist";
+  ASSERT_TRUE(editor().weiter(f));
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(state.editorVerdict, kCorrected);
+  EXPECT_EQ(state.record.Name, "Max Mustermann             ");
+  EXPECT_EQ(state.record.Ort, "Ein Ortsname, der viel zu l");
+  EXPECT_EQ(state.record.KontoNr, "9290701   ");
+  EXPECT_EQ(state.record.BLZ, "10050000");
+  EXPECT_EQ(state.record.Bank, "Berliner Sparkasse         ");
+  EXPECT_EQ(f.Bank, "Berliner Sparkasse");
+  EXPECT_EQ(state.currentBank.pz, 0);
+}
+
+TEST_F(RecipientEditorTest, WrongCheckDigitAsksWhenChecksAreOn) {
+  RecipientFields f = valid();
+  f.KontoNr = "9290702";
+
+  ui.answers = {Answer::No};
+  EXPECT_FALSE(editor().weiter(f));
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].title, "Prüfziffernberechnung");
+  EXPECT_EQ(ui.shown[0].text,
+            "Bei der Kontonummerprüfung wurde ein Fehler festgestellt: Prüfziffer falsch!\n\n Trotzdem speichern?");
+  EXPECT_EQ(ui.shown[0].buttons, Buttons::YesNo);
+  EXPECT_EQ(ui.shown[0].defaultAnswer, Answer::No);
+  EXPECT_EQ(state.editorVerdict, kPassed);
+
+  ui.answers = {Answer::Yes};
+  EXPECT_TRUE(editor().weiter(f));
+  EXPECT_EQ(state.record.KontoNr, "9290702   ");
+  EXPECT_EQ(state.editorVerdict, kCorrected);
+
+  state.PruefungAn = false;
+  ui.shown.clear();
+  f.KontoNr = "9290703";
+  EXPECT_TRUE(editor().weiter(f));
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(state.record.KontoNr, "9290703   ");
+}
+
+TEST_F(RecipientEditorTest, SkipNeedsNoChecks) {
+  editor().ueberspringen();
+  EXPECT_EQ(state.editorVerdict, kSkipped);
+  EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(RecipientEditorTest, LeavingTheBankCodeShowsTheBankOrQuestionMarks) {
+  RecipientFields f = valid();
+  f.Bank = "alt";
+  f.BLZ = "";
+  editor().leaveBLZ(f);
+  EXPECT_EQ(f.Bank, "alt");
+  f.BLZ = "20040000";
+  editor().leaveBLZ(f);
+  EXPECT_EQ(f.Bank, "Commerzbank Hamburg");
+  EXPECT_EQ(state.currentBank.pz, 13);
+  f.BLZ = "20040001";
+  editor().leaveBLZ(f);
+  EXPECT_EQ(f.Bank, "???");
+  EXPECT_EQ(state.currentBank.BankName, "Commerzbank Hamburg");
+}
+
+TEST_F(RecipientEditorTest, OpensWithTheRecordAsItWillBeStored) {
+  state.record.Name = "M\xfcller & S\xf6hne GmbH       ";  // as read from an ANSI file
+  state.record.Ort = "Stra\xdf" "e #5";
+  state.record.KontoNr = "9290701   ";
+  state.record.BLZ = "10050000";
+  state.record.Bank = "Berliner Sparkasse         ";
+  RecipientFields f = editor().fieldsFromRecord();
+  EXPECT_EQ(f.NameEins, "Mueller & Soehne GmbH");
+  EXPECT_EQ(f.Anschrift, "Strasse  5");
+  EXPECT_EQ(f.KontoNr, "9290701");
+  EXPECT_EQ(f.Bank, "Berliner Sparkasse");
+
+  state.keepUmlauts = true;
+  EXPECT_EQ(editor().fieldsFromRecord().NameEins, "M\u00fcller & S\u00f6hne GmbH");
+}
+
+}  // namespace
+}  // namespace fd::validation

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Fremddatei/validation/BankDirectoryImport.h"
+#include "Fremddatei/validation/ValidationCli.h"
+#include "tests/validation/BankFileFixture.h"
+
+namespace fd {
+namespace {
+
+class ValidationCliTest : public ::testing::Test {
+ protected:
+  test::TempDataFolder data;
+  std::ostringstream out, err;
+
+  int run(std::vector<std::string> words, const std::string& input = {}) {
+    out.str("");
+    err.str("");
+    words.push_back("--data");
+    words.push_back(data.path().string());
+    std::istringstream in(input);
+    return runCli(validationCommands(), words, out, err, in);
+  }
+
+  void loadDirectory() {
+    test::writeFile(data.path() / "blz_20200420.txt", test::smallBankFile());
+    ASSERT_EQ(run({"blz", "import", (data.path() / "blz_20200420.txt").string()}), 0) << err.str();
+  }
+};
+
+TEST_F(ValidationCliTest, BlzImportReportsCountsAndRefusesABadFile) {
+  loadDirectory();
+  EXPECT_EQ(out.str(), "5 Bankleitzahlen, 6 Bankstellen eingelesen, Stand 20.04.2020.\n");
+
+  test::writeFile(data.path() / "kaputt.txt", "10050000\r\n");
+  EXPECT_EQ(run({"blz", "import", (data.path() / "kaputt.txt").string()}), 1);
+  EXPECT_NE(err.str().find("Zeile 1: Satzlänge 8 statt 168"), std::string::npos) << err.str();
+  EXPECT_EQ(run({"blz", "import"}), 2);
+}
+
+TEST_F(ValidationCliTest, KontoExitStatusTellsValidInvalidAndUnusable) {
+  loadDirectory();
+  struct Case {
+    std::vector<std::string> words;
+    int status;
+    std::string shown;  // part of stdout, or of stderr for status 2
+  } cases[] = {
+      {{"konto", "10050000", "9290701"}, 0, "Bank: Berliner Sparkasse\nPrüfziffermethode: 00\nKontonummer 9290701 ist gültig."},
+      {{"konto", "10050000", "9290702"}, 1, "Kontonummer 9290702 ist ungültig"},
+      {{"konto", "10090000", "9290702"}, 0, "Prüfziffermethode: 09"},  // method 09 does not check
+      {{"konto", "99999999", "9290701"}, 2, "Bankleitzahl 99999999 ist nicht im Bankleitzahlenverzeichnis."},
+      {{"konto", "10050000", "92907x1"}, 2, "Kontonummer 92907x1: "},
+      {{"konto", "10050000", "12345678901"}, 2, "Kontonummer 12345678901: "},
+      // an explicit method needs no directory entry
+      {{"konto", "99999999", "9290702", "--method", "09"}, 0, "Prüfziffermethode: 09"},
+      {{"konto", "99999999", "9290702", "--method", "00"}, 1, "ist ungültig"},
+      {{"konto", "99999999", "9290701", "--method", "A2"}, 2, "--method erwartet"},
+      {{"konto", "10050000"}, 2, "konto erwartet BLZ und KONTO"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(c.words), c.status) << c.words[1] << " " << c.words.back() << "\n" << err.str();
+    const std::string& shown = c.status == 2 ? err.str() : out.str();
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+  }
+}
+
+TEST_F(ValidationCliTest, KontoReadsLinesFromStandardInput) {
+  loadDirectory();
+  EXPECT_EQ(run({"konto"},
+                "10050000 9290701\n"
+                "10050000 9290702\n"
+                "\n"
+                "99999999 9290701\n"
+                "99999999 9290702 00\n"
+                "10090000 123\n"),
+            0)
+      << err.str();
+  EXPECT_EQ(out.str(),
+            "10050000 9290701 00 0\n"
+            "10050000 9290702 00 -1\n"
+            "99999999 9290701 ?? BLZ?\n"
+            "99999999 9290702 00 -1\n"
+            "10090000 123 09 0\n");
+
+  EXPECT_EQ(run({"konto"}, "10050000\n10050000 9290701 X1\n10050000 9290701\n"), 2);
+  EXPECT_EQ(out.str(), "10050000 9290701 00 0\n");
+  EXPECT_NE(err.str().find("Zeile 1:"), std::string::npos);
+  EXPECT_NE(err.str().find("Zeile 2:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fd
