@@ -223,16 +223,20 @@ TEST(ChooseChannel, FollowsTheAccountsAndThePreference) {
       {{{true, false}, {false, true}}, 'H', ""},  // no channel fits both
       {{{false, false}}, 'T', ""},
   };
+  test::TempDataFolder folder;
+  auto stamm = folder.open("StammPro.mdb");
+  auto bestand = folder.open("BestandPro.mdb");
   for (const auto& c : cases) {
-    test::TempDataFolder fresh;
-    RunState s;
-    s.store = fresh.config();
+    stamm->execute("delete from Auftraggeber");
+    bestand->execute("delete from Zahlungen");
     for (auto [hbci, btx] : c.accounts) {
-      auto stamm = fresh.open("StammPro.mdb");
       stamm->execute("insert into Auftraggeber (HBCI, Btx) values (?, ?)", {Value(hbci), Value(btx)});
-      fresh.open("BestandPro.mdb")
-          ->execute("insert into Zahlungen (Auf_Nr, Status) values (?, 'fremd')", {Value(stamm->lastInsertRowId())});
+      bestand->execute("insert into Zahlungen (Auf_Nr, Status) values (?, 'fremd')", {Value(stamm->lastInsertRowId())});
     }
+    // host rows and executed payments do not count
+    bestand->execute("insert into Zahlungen (Auf_Nr, Status) values (999, 'ausfremd')");
+    RunState s;
+    s.store = folder.config();
     s.channelPreference = c.preference;
     EXPECT_EQ(ChooseChannel(s), !c.channel.empty()) << c.accounts.size() << c.preference;
     EXPECT_EQ(s.chosenChannel, c.channel);

@@ -1,0 +1,230 @@
+#include "Fremddatei/store/Totals.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TestSupport.h"
+
+namespace fd::store {
+namespace {
+
+const std::string kToday = "2026-12-13";
+const std::string kTomorrow = "2026-12-14";
+
+class ProgressUi : public test::ScriptedUi {
+ public:
+  std::vector<std::pair<int, int>> steps;
+  void progress(int value, int maximum, const std::string& bar) override {
+    EXPECT_EQ(bar, "Panel");
+    steps.emplace_back(value, maximum);
+  }
+};
+
+class TotalsTest : public ::testing::Test {
+ protected:
+  TotalsTest() : bestand(folder.open("BestandPro.mdb")), stamm(folder.open("StammPro.mdb")) {
+    state.store = folder.config();
+  }
+
+  long account(const std::string& konto, const std::string& blz, bool btx = false) {
+    stamm->execute("insert into Auftraggeber (KontoNr, BLZ, Bezeichnung, Btx) values (?, ?, ?, ?)",
+                   {Value(konto), Value(blz), Value("Konto " + konto), Value(btx)});
+    return static_cast<long>(stamm->lastInsertRowId());
+  }
+  void contact(const std::string& konto, const std::string& blz) {
+    folder.open("orvantis Pro.mdb")
+        ->execute("insert into Kontakt (KontoNr, BLZ, HBCIKontakt) values (?, ?, 'K')", {Value(konto), Value(blz)});
+  }
+  long recipient(const std::string& name) {
+    stamm->execute("insert into EmpfZahlpfl (E_NameEins, E_KontoNr, E_BLZ) values (?, '1', '2')", {Value(name)});
+    return static_cast<long>(stamm->lastInsertRowId());
+  }
+  // A payment with its amount in the column of its currency ("DEM"/"DM"/Null → Betrag).
+  long pay(long aufNr, const std::string& key, const Value& waehrung, double amount, bool inEuro,
+           const std::string& termin = kToday, const std::string& status = "fremd", long ez = 0) {
+    bestand->execute(
+        "insert into Zahlungen (Auf_Nr, EZ, Textschluessel, Waehrung, Betrag, BetragEURO, TerminVon, Status, "
+        "AusfuehrungAls) values (?, ?, ?, ?, ?, ?, ?, ?, 'Sammelüberweisung')",
+        {Value(aufNr), Value(ez), Value(key), waehrung, inEuro ? Value() : Value(amount), inEuro ? Value(amount) : Value(),
+         Value(termin), Value(status)});
+    return static_cast<long>(bestand->lastInsertRowId());
+  }
+  Recordset bestandRow(long aufNr, const std::string& key) {
+    Recordset rs = bestand->openRecordset("select * from Bestand where AufNr = ? and Textschluessel = ?",
+                                          {Value(aufNr), Value(key)});
+    EXPECT_EQ(rs.recordCount(), 1u) << aufNr << " " << key;
+    return rs;
+  }
+
+  test::TempDataFolder folder;
+  std::unique_ptr<Database> bestand, stamm;
+  RunState state;
+  ProgressUi ui;
+};
+
+TEST_F(TotalsTest, ConvertsEachCurrencyToTheOther) {
+  long euroAccount = account("1", "100"), demAccount = account("2", "100");
+  pay(euroAccount, "51000", "EUR", 100.00, true);
+  pay(demAccount, "51000", "DEM", 195.58, false);
+  pay(demAccount, "05000", "DEM", 10.0, false, kToday, "ausgeführt");  // kept for statistics only
+  RebuildTotals(state.store, ui, kToday);
+
+  // per account: the EUR total in Betrag, display currency EUR
+  Recordset eur = bestandRow(euroAccount, "51000");
+  EXPECT_DOUBLE_EQ(eur["Betrag"].number(), 100.00);
+  EXPECT_EQ(eur["Waehrung"].text(), "EUR");
+  EXPECT_EQ(eur["AnzahlZahlungen"].integer(), 1);
+  EXPECT_DOUBLE_EQ(bestandRow(demAccount, "51000")["Betrag"].number(), 100.00);
+
+  // over all accounts: DEM and EUR totals
+  Recordset all = bestandRow(0, "51000");
+  EXPECT_EQ(all["AnzahlZahlungen"].integer(), 2);
+  EXPECT_DOUBLE_EQ(all["Betrag"].number(), 195.58 * 2);
+  EXPECT_DOUBLE_EQ(all["BetragEUR"].number(), 200.00);
+  EXPECT_DOUBLE_EQ(all["BetragFaellig"].number(), 195.58 * 2);
+  EXPECT_DOUBLE_EQ(all["BetragFaelligEUR"].number(), 200.00);
+
+  // executed payments kept for the statistics are in no total
+  EXPECT_EQ(bestand->openRecordset("select * from Bestand where Textschluessel = '05000'").recordCount(), 0u);
+
+  EXPECT_EQ(ui.steps, (std::vector<std::pair<int, int>>{{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
+}
+
+TEST_F(TotalsTest, CurrencyConversionRoundsToCents) {
+  EXPECT_DOUBLE_EQ(EurToDem(100.0), 195.58);
+  EXPECT_DOUBLE_EQ(DemToEur(195.58), 100.0);
+  EXPECT_DOUBLE_EQ(DemToEur(1.0), 0.51);
+  CurrencyTotals both = TotalsOf(Value(195.58), Value(100.0));
+  EXPECT_DOUBLE_EQ(both.dem, 391.16);
+  EXPECT_DOUBLE_EQ(both.eur, 200.0);
+  CurrencyTotals none = TotalsOf(Value(), Value());
+  EXPECT_EQ(none.dem, 0.0);
+  EXPECT_EQ(none.eur, 0.0);
+}
+
+TEST_F(TotalsTest, NormalisesOldCurrencyCodes) {
+  long a = account("1", "100");
+  long dm = pay(a, "51000", "DM", 1.0, false);
+  long euro = pay(a, "51000", "EURO", 1.0, true);
+  long nullDem = pay(a, "51000", Value(), 1.0, false);
+  long nullEur = pay(a, "51000", Value(), 1.0, true);
+  long dmWithoutAmount = pay(a, "51000", "DM", 1.0, true);  // amount in the other column: left alone
+  RebuildTotals(state.store, ui, kToday);
+  auto waehrung = [&](long nr) {
+    return bestand->openRecordset("select Waehrung from Zahlungen where ZahlungNr = ?", {Value(nr)})["Waehrung"].text();
+  };
+  EXPECT_EQ(waehrung(dm), "DEM");
+  EXPECT_EQ(waehrung(euro), "EUR");
+  EXPECT_EQ(waehrung(nullDem), "DEM");
+  EXPECT_EQ(waehrung(nullEur), "EUR");
+  EXPECT_EQ(waehrung(dmWithoutAmount), "DM");
+}
+
+TEST_F(TotalsTest, PaymentDueTomorrowIsCountedButNotDue) {
+  long a = account("1", "100");
+  pay(a, "53000", "EUR", 10.0, true, kToday);
+  pay(a, "53000", "EUR", 5.0, true, kTomorrow);
+  RebuildTotals(state.store, ui, kToday);
+  Recordset row = bestandRow(a, "53000");
+  EXPECT_EQ(row["AnzahlZahlungen"].integer(), 2);
+  EXPECT_DOUBLE_EQ(row["Betrag"].number(), 15.0);
+  EXPECT_DOUBLE_EQ(row["BetragFaellig"].number(), 10.0);
+  Recordset all = bestandRow(0, "53000");
+  EXPECT_DOUBLE_EQ(all["BetragFaelligEUR"].number(), 10.0);
+}
+
+TEST_F(TotalsTest, RebuildStartsFromScratch) {
+  long a = account("1", "100");
+  pay(a, "51000", "EUR", 10.0, true);
+  RebuildTotals(state.store, ui, kToday);
+  bestand->execute("delete from Zahlungen");
+  RebuildTotals(state.store, ui, kToday);
+  EXPECT_EQ(bestand->openRecordset("select * from Bestand").recordCount(), 0u);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TEST_F(TotalsTest, JetDateLiteralHasNoLeadingZeros) {
+  EXPECT_EQ(JetDateLiteral("2026-03-04"), "#3/4/2026#");
+  EXPECT_EQ(JetDateLiteral("2026-12-13"), "#12/13/2026#");
+}
+
+TEST_F(TotalsTest, HbciGridsListPaymentsOfAccountsWithAContactOnce) {
+  long withTwoContacts = account("111", "200"), withoutContact = account("222", "200");
+  contact("111", "200");
+  contact("111", "200");
+  long ez = recipient("Empf");
+  long first = pay(withTwoContacts, "51000", "EUR", 1.0, true, kToday, "fremd", ez);
+  pay(withoutContact, "51000", "EUR", 2.0, true, kToday, "fremd", ez);
+  long debit = pay(withTwoContacts, "05000", "DEM", 3.0, false, kToday, "fremd", ez);
+  pay(withTwoContacts, "51000", "EUR", 4.0, true, kTomorrow, "fremd", ez);    // not yet due
+  pay(withTwoContacts, "51000", "EUR", 5.0, true, kToday, "ausfremd", ez);    // already sent
+  long second = pay(withTwoContacts, "51000", "EUR", 6.0, true, kToday, "fremd", ez);
+  state.chosenChannel = "HBCI";
+
+  PaymentGrids grids = FillPaymentGrids(state, ui, kToday);
+  const PaymentGrid& ueberw = grids[0];
+  EXPECT_EQ(ueberw.textschluessel, "51000");
+  ASSERT_EQ(ueberw.rows.size(), 2u);
+  EXPECT_EQ(ueberw.cell(0, "ZahlungNr").integer(), first);
+  EXPECT_EQ(ueberw.cell(1, "ZahlungNr").integer(), second);
+  EXPECT_EQ(ueberw.cell(0, "E_NameEins").text(), "Empf");
+  EXPECT_EQ(ueberw.cell(0, "Bezeichnung").text(), "Konto 111");
+  EXPECT_EQ(ueberw.cell(0, "Auf_Nr").integer(), withTwoContacts);
+  ASSERT_EQ(grids[1].rows.size(), 1u);
+  EXPECT_EQ(grids[1].cell(0, "ZahlungNr").integer(), debit);
+  EXPECT_TRUE(grids[2].rows.empty());
+
+  // the column list every window reads
+  const std::vector<std::string> expected{
+      "TerminVon", "E_NameEins", "E_KontoNr", "E_BLZ", "Betrag", "BetragEURO", "zahlweisetext", "status", "VWZ1",
+      "VWZ2", "VWZ3", "VWZ4", "VWZ5", "VWZ6", "VWZ7", "VWZ8", "VWZ9", "VWZ10", "VWZ11", "VWZ12", "VWZ13", "VWZ14",
+      "Kategorie", "UKategorie", "FIBU", "Kostenstelle", "Waehrung", "E_Ort", "EZ", "E_Bank", "Nr", "Bezeichnung",
+      "Auf_Nr", "ZahlungNr", "AusfuehrungAls"};
+  ASSERT_EQ(ueberw.columns.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NO_THROW(EXPECT_EQ(ueberw.column(expected[i]), i));
+}
+
+TEST_F(TotalsTest, TOnlineGridsListPaymentsOfTOnlineAccounts) {
+  long tonline = account("111", "200", /*btx=*/true), other = account("222", "200", false);
+  long ez = recipient("Empf");
+  long shown = pay(tonline, "54000", "EUR", 1.0, true, kToday, "fremd", ez);
+  pay(other, "54000", "EUR", 2.0, true, kToday, "fremd", ez);
+  state.chosenChannel = "T-Online";
+  PaymentGrids grids = FillPaymentGrids(state, ui, kToday);
+  ASSERT_EQ(grids[3].rows.size(), 1u);
+  EXPECT_EQ(grids[3].cell(0, "ZahlungNr").integer(), shown);
+
+  state.chosenChannel.clear();  // no channel: nothing to show
+  for (const auto& g : FillPaymentGrids(state, ui, kToday)) EXPECT_TRUE(g.rows.empty());
+}
+
+TEST_F(TotalsTest, MarkAllAddsEveryListedPaymentToItsAccount) {
+  long a = account("111", "200", true), b = account("222", "200", true);
+  long ez = recipient("Empf");
+  pay(a, "51000", "EUR", 100.0, true, kToday, "fremd", ez);
+  pay(a, "51000", "DEM", 195.58, false, kToday, "fremd", ez);
+  pay(b, "51000", "EUR", 1.0, true, kToday, "fremd", ez);
+  bestand->execute("update Zahlungen set AusfuehrungAls = 'Einzelüberweisung' where Auf_Nr = ?", {Value(b)});
+  state.chosenChannel = "HBCI";
+  contact("111", "200");
+  contact("222", "200");
+  PaymentGrids grids = FillPaymentGrids(state, ui, kToday);
+  ASSERT_EQ(grids[0].rows.size(), 3u);
+
+  MarkAllPayments(state.store, grids[0], "HBCI");
+  MarkAllPayments(state.store, grids[0], "HBCI");  // marking again starts from zero
+  Recordset rowA = bestandRow(a, "51000");
+  EXPECT_DOUBLE_EQ(rowA["BetragMarkiert"].number(), 200.0);  // the row's currency is EUR
+  EXPECT_EQ(rowA["AnzahlZahlungenMarkiertSammel"].integer(), 2);
+  EXPECT_EQ(rowA["AnzahlZahlungenMarkiertEinzel"].integer(), 0);
+  Recordset rowB = bestandRow(b, "51000");
+  EXPECT_EQ(rowB["AnzahlZahlungenMarkiertEinzel"].integer(), 1);
+
+  // over T-Online every order goes as a collective order
+  MarkAllPayments(state.store, grids[0], "T-Online");
+  EXPECT_EQ(bestandRow(b, "51000")["AnzahlZahlungenMarkiertSammel"].integer(), 1);
+  EXPECT_EQ(bestandRow(b, "51000")["AnzahlZahlungenMarkiertEinzel"].integer(), 0);
+}
+
+}  // namespace
+}  // namespace fd::store
