@@ -1,0 +1,369 @@
+#include "Fremddatei/freeimport/Profile.h"
+
+#include <charconv>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "Fremddatei/freeimport/TextDecoding.h"
+#include "Fremddatei/store/TextOps.h"
+
+namespace fd::freeimport {
+
+using store::Trimmed;
+
+namespace {
+
+// How many extras follow the position, by data type.
+struct KnownType {
+  std::string_view type;
+  int extras;
+};
+constexpr KnownType kColumnTypes[] = {
+    {"Name", 0},       {"Ort", 0},          {"Konto-Nr", 0},     {"BLZ", 0},        {"Betrag", 1},
+    {"Währung", 3},    {"Verwendungszweck", 0}, {"Termin von", 1}, {"Termin bis", 1}, {"Zahlweise", 6},
+    {"Skontobetrag", 1}, {"FIBU-Konto", 0}, {"Kategorie", 0},    {"Unterkategorie", 0}, {"Nr", 0},
+    {"Status", 0},
+};
+
+const KnownType* columnType(std::string_view key) {
+  for (const auto& t : kColumnTypes)
+    if (t.type == key) return &t;
+  return nullptr;
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      lines.push_back(text.substr(start, i - start));
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+// Text before the first ";" and the rest after it; no ";" gives an empty rest.
+std::pair<std::string_view, std::string_view> splitFirst(std::string_view s) {
+  const auto pos = s.find(';');
+  if (pos == std::string_view::npos) return {s, {}};
+  return {s.substr(0, pos), s.substr(pos + 1)};
+}
+
+std::optional<int> parseWholeNumber(std::string_view text) {
+  const std::string t = Trimmed(text);
+  std::string_view digits = t;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  int value = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
+// Reads the keyed lines into the profile, remembering the current line and key for errors.
+class ProfileReader {
+ public:
+  explicit ProfileReader(Profile& profile) : p_(profile) {}
+
+  void readHeader(const std::vector<std::string_view>& lines) {
+    if (lines.size() < 2 || lines[1].find(';') == std::string_view::npos)
+      throw ProfileError(ProfileError::Kind::WrongFile, lines.size() > 1 ? std::string(lines[1]) : "", "",
+                         "Falsche Profildatei.");
+    p_.name = std::string(lines[0]);
+    auto [kind, rest] = splitFirst(lines[1]);
+    auto [layout, skip] = splitFirst(rest);
+    p_.kind = Trimmed(kind);
+    p_.layout = Trimmed(layout);
+    line_ = std::string(lines[1]);
+    key_ = p_.kind;
+    p_.skip = wholeNumber(skip);
+    if (p_.skip < 0) fail();
+  }
+
+  void readEntry(std::string_view line) {
+    const auto semicolon = line.find(';');
+    if (semicolon == std::string_view::npos) return;
+    const std::string key = Trimmed(line.substr(0, semicolon));
+    const std::string_view rest = line.substr(semicolon + 1);
+    line_ = std::string(line);
+    key_ = key;
+
+    if (key == "Spalten" || key == "Trennzeichen" || key == "Texterkennung") {
+      // A fixed-width file has no columns to split; such lines do not matter there.
+      if (p_.isFixedWidth()) return;
+      if (key == "Spalten") {
+        p_.spalten = wholeNumber(rest);
+        if (*p_.spalten < 1) fail();
+      } else if (key == "Trennzeichen") {
+        if (rest.empty()) fail();
+        p_.trennzeichen = std::string(rest);
+      } else {
+        p_.texterkennung = std::string(rest);
+      }
+    } else if (key == "Betrag gewählt") {
+      if (!parseGermanNumber(rest)) fail();
+      p_.betragGewaehlt = std::string(rest);
+      p_.amountColumnAfterFixed = false;
+    } else if (key == "Währung gewählt") {
+      p_.waehrungGewaehlt = std::string(rest);
+    } else if (const KnownType* type = columnType(key)) {
+      p_.columns.push_back(columnEntry(key, type->extras, rest));
+      entryLines_.push_back(line_);
+      if (key == "Betrag" && p_.betragGewaehlt) p_.amountColumnAfterFixed = true;
+    }
+  }
+
+  // Columns beyond the line's column count cannot be filled from any line.
+  void checkColumnsFitLine() {
+    if (p_.isFixedWidth() || !p_.spalten) return;
+    for (std::size_t i = 0; i < p_.columns.size(); ++i) {
+      if (p_.columns[i].position > *p_.spalten) {
+        line_ = entryLines_[i];
+        key_ = p_.columns[i].type;
+        fail();
+      }
+    }
+  }
+
+ private:
+  ColumnEntry columnEntry(const std::string& key, int extras, std::string_view rest) {
+    ColumnEntry entry;
+    entry.type = key;
+    auto [first, afterFirst] = splitFirst(rest);
+    entry.position = wholeNumber(first);
+    rest = afterFirst;
+    if (p_.isFixedWidth()) {
+      auto [length, afterLength] = splitFirst(rest);
+      entry.length = wholeNumber(length);
+      rest = afterLength;
+      if (entry.length < 0) fail();
+    }
+    if (entry.position < 1) fail();
+    for (int i = 0; i < extras; ++i) {
+      if (i == extras - 1) {
+        entry.extras.emplace_back(rest);
+        break;
+      }
+      auto [extra, afterExtra] = splitFirst(rest);
+      entry.extras.push_back(Trimmed(extra));
+      rest = afterExtra;
+    }
+    return entry;
+  }
+
+  int wholeNumber(std::string_view text) {
+    auto value = parseWholeNumber(text);
+    if (!value) fail();
+    return *value;
+  }
+
+  [[noreturn]] void fail() {
+    throw ProfileError(ProfileError::Kind::BadValue, line_, key_,
+                       "Fehler in der Profildatei in Zeile '" + line_ + "', Eintrag: " + key_);
+  }
+
+  Profile& p_;
+  std::string line_, key_;
+  std::vector<std::string> entryLines_;
+};
+
+// Upper-case letters as lower case, for the code comparisons that ignore case (ASCII and
+// the German capitals).
+std::string foldCase(std::string_view s) {
+  std::string out(s);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    if (c >= 'A' && c <= 'Z') {
+      out[i] = static_cast<char>(c - 'A' + 'a');
+    } else if (c == 0xC3 && i + 1 < out.size()) {
+      const auto n = static_cast<unsigned char>(out[i + 1]);
+      if (n == 0x84 || n == 0x96 || n == 0x9C) out[i + 1] = static_cast<char>(n + 0x20);  // Ä Ö Ü
+      ++i;
+    }
+  }
+  return out;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) { return foldCase(a) == foldCase(b); }
+
+std::string replaceAll(std::string_view s, char from, char to) {
+  std::string out(s);
+  for (char& c : out)
+    if (c == from) c = to;
+  return out;
+}
+
+bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+bool isValidDate(int d, int m, int y) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
+  return d <= kDays[m - 1] + (m == 2 && isLeapYear(y) ? 1 : 0);
+}
+
+// The digits of a date part (blanks around them allowed), or nothing.
+std::optional<int> datePart(std::string_view text) {
+  const std::string t = Trimmed(text);
+  if (t.empty()) return std::nullopt;
+  int value = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+const ColumnEntry* Profile::column(std::string_view type) const {
+  for (auto it = columns.rbegin(); it != columns.rend(); ++it)
+    if (it->type == type) return &*it;
+  return nullptr;
+}
+
+std::vector<const ColumnEntry*> Profile::purposeColumns() const {
+  std::vector<const ColumnEntry*> result;
+  for (const auto& c : columns)
+    if (c.type == "Verwendungszweck") result.push_back(&c);
+  return result;
+}
+
+std::string Profile::separator() const {
+  if (!trennzeichen) return {};
+  return *trennzeichen == kTabstop ? std::string("\t") : *trennzeichen;
+}
+
+std::string Profile::qualifier() const {
+  if (!texterkennung || *texterkennung == kKeinQualifier) return {};
+  return *texterkennung;
+}
+
+Profile parseProfile(std::string_view bytes) {
+  const std::string text = toUtf8(bytes, detectEncoding(bytes));
+  const auto lines = splitLines(text);
+  Profile profile;
+  ProfileReader reader(profile);
+  reader.readHeader(lines);
+  for (const auto line : lines) reader.readEntry(line);
+  reader.checkColumnsFitLine();
+  return profile;
+}
+
+Profile readProfile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in)
+    throw ProfileError(ProfileError::Kind::Unreadable, "", "",
+                       "Die Profildatei " + file.string() + " kann nicht gelesen werden.");
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return parseProfile(bytes);
+}
+
+std::vector<std::string> missingMandatoryEntries(const Profile& profile) {
+  std::vector<std::string> missing;
+  for (std::string_view type : {"Name", "Konto-Nr", "BLZ"})
+    if (!profile.column(type)) missing.emplace_back(type);
+  if (!profile.hasAmount()) missing.emplace_back("Betrag");
+  if (!profile.isFixedWidth()) {
+    if (!profile.trennzeichen) missing.emplace_back("Trennzeichen");
+    if (!profile.texterkennung) missing.emplace_back("Texterkennung");
+    if (!profile.spalten) missing.emplace_back("Spalten");
+  }
+  return missing;
+}
+
+std::optional<double> parseGermanNumber(std::string_view text) {
+  const std::string t = Trimmed(text);
+  std::string plain;  // the number in C notation
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
+    if (t[i] == '-') plain += '-';
+    ++i;
+  }
+  bool digits = false, decimal = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      plain += c;
+      digits = true;
+    } else if (c == '.' && !decimal) {
+      continue;  // thousands separator
+    } else if (c == ',' && !decimal) {
+      plain += '.';
+      decimal = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digits) return std::nullopt;
+  double value = 0;
+  auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (ec != std::errc{} || end != plain.data() + plain.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> convertAmount(std::string_view text, std::string_view format) {
+  if (format == "MMMMPP") {
+    auto value = parseGermanNumber(text);
+    if (value) *value /= 100;
+    return value;
+  }
+  if (format == "MMMM.PP") return parseGermanNumber(replaceAll(text, '.', ','));
+  if (format == "M,MMM.PP")
+    return parseGermanNumber(replaceAll(replaceAll(replaceAll(text, '.', 'x'), ',', '.'), 'x', ','));
+  return parseGermanNumber(text);
+}
+
+std::string Date::text() const {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", day, month, year);
+  return buffer;
+}
+
+Date Date::today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return Date{local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
+}
+
+Date convertDate(std::string_view text, std::string_view format, const Date& today) {
+  const std::string_view yearToken = format.find("JJJJ") != std::string_view::npos ? "JJJJ" : "JJ";
+  auto part = [&](std::string_view token) -> std::optional<int> {
+    const auto pos = format.find(token);
+    if (pos == std::string_view::npos) return std::nullopt;
+    return datePart(characterRange(text, pos + 1, token.size()));
+  };
+  const auto day = part("TT"), month = part("MM");
+  auto year = part(yearToken);
+  if (year && yearToken == "JJ") *year += *year < 25 ? 2000 : 1900;
+  if (!day || !month || !year || !isValidDate(*day, *month, *year)) return today;
+  return Date{*day, *month, *year};
+}
+
+std::string normaliseCurrency(std::string currency) {
+  if (currency == "DM") return "DEM";
+  if (currency == "EURO") return "EUR";
+  return currency;
+}
+
+std::string convertCurrency(std::string_view text, const std::vector<std::string>& extras) {
+  auto extra = [&](std::size_t i) { return i < extras.size() ? extras[i] : std::string(); };
+  const std::string value = Trimmed(text);
+  if (equalIgnoringCase(value, Trimmed(extra(0)))) return "DEM";
+  if (equalIgnoringCase(value, Trimmed(extra(1)))) return "EUR";
+  return normaliseCurrency(extra(2));
+}
+
+int convertFrequency(std::string_view text, const std::vector<std::string>& codes) {
+  static constexpr int kMonths[] = {0, 1, 2, 3, 6, 12};
+  const std::string value = Trimmed(text);
+  for (std::size_t i = 0; i < codes.size() && i < std::size(kMonths); ++i)
+    if (equalIgnoringCase(value, codes[i])) return kMonths[i];
+  return 0;
+}
+
+}  // namespace fd::freeimport
