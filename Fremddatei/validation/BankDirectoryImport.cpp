@@ -9,6 +9,8 @@
 #include <set>
 #include <vector>
 
+#include "Fremddatei/app/Encoding.h"
+
 namespace fd::validation {
 
 namespace {
@@ -25,32 +27,6 @@ struct BankFileRecord {
   std::string Kurzbezeichnung;
   short pz = -1;
 };
-
-// Windows-1252 (a superset of ISO-8859-1 for the printable range) to UTF-8.
-std::string windows1252ToUtf8(std::string_view bytes) {
-  // 0x80..0x9F; 0 where Windows-1252 leaves the code undefined
-  static constexpr char16_t k80to9F[32] = {
-      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-  std::string out;
-  out.reserve(bytes.size());
-  for (unsigned char b : bytes) {
-    char32_t c = b;
-    if (b >= 0x80 && b <= 0x9F) c = k80to9F[b - 0x80] ? k80to9F[b - 0x80] : u'?';
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 std::string trimmed(std::string_view s) {
   std::size_t b = s.find_first_not_of(' ');
@@ -82,15 +58,15 @@ BankFileRecord parseRecord(const std::filesystem::path& file, int line, std::str
   BankFileRecord r;
   r.line = line;
   std::string_view blz = field(record, 1, 8);
-  if (!allDigits(blz)) malformed(file, line, "Bankleitzahl \"" + windows1252ToUtf8(blz) + "\" ist nicht 8-stellig numerisch");
+  if (!allDigits(blz)) malformed(file, line, "Bankleitzahl \"" + fromAnsi(std::string(blz)) + "\" ist nicht 8-stellig numerisch");
   r.BLZ = static_cast<std::int32_t>(std::stol(std::string(blz)));
   char merkmal = record[8];
   if (merkmal != '1' && merkmal != '2')
-    malformed(file, line, "Merkmal \"" + windows1252ToUtf8(std::string_view(&record[8], 1)) + "\" ist weder 1 noch 2");
+    malformed(file, line, "Merkmal \"" + fromAnsi(std::string(1, record[8])) + "\" ist weder 1 noch 2");
   r.bankItself = merkmal == '1';
   r.PLZ = trimmed(field(record, 68, 5));
-  r.Ort = windows1252ToUtf8(trimmed(field(record, 73, 35)));
-  r.Kurzbezeichnung = windows1252ToUtf8(trimmed(field(record, 108, 27)));
+  r.Ort = fromAnsi(trimmed(field(record, 73, 35)));
+  r.Kurzbezeichnung = fromAnsi(trimmed(field(record, 108, 27)));
   if (r.Ort.empty()) malformed(file, line, "Ort fehlt");
   if (r.Kurzbezeichnung.empty()) malformed(file, line, "Kurzbezeichnung fehlt");
   std::string_view method = field(record, 151, 2);
