@@ -1,7 +1,7 @@
 #include "Fremddatei/freeimport/Profile.h"
 
 #include <charconv>
-#include <ctime>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -317,20 +317,13 @@ std::optional<double> convertAmount(std::string_view text, std::string_view form
   return parseGermanNumber(text);
 }
 
-std::string Date::text() const {
+std::string dateText(const dtaus::Datum& date) {
   char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", day, month, year);
+  std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", date.tag, date.monat, date.jahr);
   return buffer;
 }
 
-Date Date::today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return Date{local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
-}
-
-Date convertDate(std::string_view text, std::string_view format, const Date& today) {
+dtaus::Datum convertDate(std::string_view text, std::string_view format, const dtaus::Datum& today) {
   const std::string_view yearToken = format.find("JJJJ") != std::string_view::npos ? "JJJJ" : "JJ";
   auto part = [&](std::string_view token) -> std::optional<int> {
     const auto pos = format.find(token);
@@ -341,7 +334,7 @@ Date convertDate(std::string_view text, std::string_view format, const Date& tod
   auto year = part(yearToken);
   if (year && yearToken == "JJ") *year += *year < 25 ? 2000 : 1900;
   if (!day || !month || !year || !isValidDate(*day, *month, *year)) return today;
-  return Date{*day, *month, *year};
+  return dtaus::Datum{*day, *month, *year};
 }
 
 std::string normaliseCurrency(std::string currency) {

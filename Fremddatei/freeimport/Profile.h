@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "Fremddatei/dtaus/Datum.h"
+
 namespace fd::freeimport {
 
 // The only record kind the payment importers accept.
@@ -140,16 +142,12 @@ std::optional<double> parseGermanNumber(std::string_view text);
 // Column text (trimmed) → amount by format. Empty when the text does not convert.
 std::optional<double> convertAmount(std::string_view text, std::string_view format);
 
-// A calendar date as the importers keep it: "dd.mm.yyyy".
-struct Date {
-  int day = 0, month = 0, year = 0;
-  std::string text() const;
-  static Date today();
-};
+// A date as the importers keep it in the record: "dd.mm.yyyy".
+std::string dateText(const dtaus::Datum& date);
 
 // Column text → date by a format such as "TT.MM.JJJJ" or "JJMMTT". Two-digit years below
 // 25 are 20yy, others 19yy; text that gives no valid calendar date gives `today`.
-Date convertDate(std::string_view text, std::string_view format, const Date& today);
+dtaus::Datum convertDate(std::string_view text, std::string_view format, const dtaus::Datum& today);
 
 // Column text → currency by the "Währung" extras {DM code, EURO code, other}; the result
 // is normalised ("DM" → "DEM", "EURO" → "EUR").

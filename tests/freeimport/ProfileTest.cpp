@@ -133,7 +133,7 @@ TEST(ProfileTest, AmountFormats) {
 }
 
 TEST(ProfileTest, DateRules) {
-  const Date today{3, 12, 2026};
+  const dtaus::Datum today{3, 12, 2026};
   struct Case {
     std::string text, format, expected;
   };
@@ -144,7 +144,7 @@ TEST(ProfileTest, DateRules) {
       {"31;12;2001", "TT;MM;JJJJ", "31.12.2001"}, {"xx.12.2001", "TT.MM.JJJJ", "03.12.2026"},
       {"", "TT.MM.JJJJ", "03.12.2026"},          {"31.12", "TT.MM.JJJJ", "03.12.2026"},
   };
-  for (const auto& c : cases) EXPECT_EQ(convertDate(c.text, c.format, today).text(), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(dateText(convertDate(c.text, c.format, today)), c.expected) << c.text;
 }
 
 TEST(ProfileTest, CurrencyAndFrequencyCodes) {
