@@ -46,6 +46,11 @@ class UiPort {
   // the record is set aside.
   virtual int editRecipient(RunState& /*state*/, const std::string& /*skipFile*/) { return 1; }
 
+  // The ordering-account choice before a free-format import: on acceptance the chosen
+  // account (state.chosenAufNr) and text key (state.chosenTextschluessel) are set and the
+  // result is true; false when the person cancelled (nothing is imported).
+  virtual bool chooseOrderingAccount(RunState& /*state*/) { return false; }
+
   // Convenience: show a message with an OK button.
   void tell(const std::string& text, Icon icon = Icon::Information, const std::string& title = "Fremddatei senden ...") {
     ask(MessageBox{text, title, icon, Buttons::Ok, Answer::Ok});
