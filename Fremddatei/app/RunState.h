@@ -53,6 +53,7 @@ struct RunState {
   bool statisticsMode = false;      // keep executed payments as "ausgeführt"
 
   int editorVerdict = 0;            // 0 passed, 1 skipped, 2 corrected
+  bool accountChosen = false;       // f_Auftraggeber was accepted
   long chosenAufNr = 0;             // ordering account chosen for a free-format import
   std::string chosenTextschluessel; // text key chosen for a free-format import
 
