@@ -53,6 +53,11 @@ struct RunState {
   bool statisticsMode = false;      // keep executed payments as "ausgeführt"
 
   int editorVerdict = 0;            // 0 passed, 1 skipped, 2 corrected
+  // What the recipient record editor shows when an import opens it: its caption and the
+  // two lines that say which check failed and what to correct (empty: the editor's own).
+  struct EditorTexts {
+    std::string caption, heading, instruction;
+  } editorTexts;
   bool accountChosen = false;       // f_Auftraggeber was accepted
   long chosenAufNr = 0;             // ordering account chosen for a free-format import
   std::string chosenTextschluessel; // text key chosen for a free-format import

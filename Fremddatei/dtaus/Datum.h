@@ -1,0 +1,23 @@
+#pragma once
+// A calendar day as the DTAUS records and the import's file names write it. Operations
+// take the day as a value so that runs on a given date can be repeated.
+#include <string>
+
+namespace fd::dtaus {
+
+struct Datum {
+  int tag = 1;
+  int monat = 1;
+  int jahr = 2000;
+
+  static Datum heute();  // local date
+
+  std::string ddmmyy() const;    // "031226"
+  std::string ddmmyyyy() const;  // "03122026"
+  bool nach(const Datum& other) const;  // strictly later
+};
+
+// The last day on which DEM payments could be executed.
+inline constexpr Datum kLetzterDemTag{31, 12, 2001};
+
+}  // namespace fd::dtaus

@@ -1,0 +1,290 @@
+#include "Fremddatei/dtaus/DtausWriter.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+#include "Fremddatei/dtaus/DtausLayout.h"
+#include "Fremddatei/store/Database.h"
+
+namespace fd::dtaus {
+
+namespace {
+
+// Windows-1252 bytes 0x80-0x9F and the characters they stand for.
+constexpr std::array<char32_t, 32> kCp1252Oberer = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char cp1252(char32_t code) {
+  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
+  for (std::size_t i = 0; i < kCp1252Oberer.size(); ++i)
+    if (kCp1252Oberer[i] != 0 && kCp1252Oberer[i] == code) return static_cast<char>(0x80 + i);
+  return ' ';
+}
+
+// The length of the UTF-8 sequence at text[i] and its code point; 0 when the bytes are no
+// well-formed sequence (then the byte is taken as a code-page byte as it stands).
+std::size_t utf8Sequence(std::string_view text, std::size_t i, char32_t& code) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  unsigned char lead = byte(i);
+  std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+  if (lead >= 0xF5) length = 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  code = lead & (0xFF >> (length + 1));
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i + k) & 0x3F);
+  }
+  return length;
+}
+
+char capital(char ch) {
+  auto c = static_cast<unsigned char>(ch);
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 0x20);
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char>(c - 0x20);
+  switch (c) {
+    case 0x9A: return static_cast<char>(0x8A);  // š
+    case 0x9C: return static_cast<char>(0x8C);  // œ
+    case 0x9E: return static_cast<char>(0x8E);  // ž
+    case 0xFF: return static_cast<char>(0x9F);  // ÿ
+    default: return ch;
+  }
+}
+
+// The number a stored account number or bank code stands for (its digits; none give 0).
+std::uint64_t numberOf(std::string_view text, const Field& field) {
+  std::string digits;
+  for (char ch : text)
+    if (ch >= '0' && ch <= '9') digits += ch;
+  std::uint64_t value = 0;
+  if (digits.empty()) return 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || digits.size() > static_cast<std::size_t>(field.width))
+    throw std::out_of_range("Der Wert " + std::string(text) + " passt nicht in das DTAUS-Feld \"" +
+                            std::string(field.name) + "\".");
+  return value;
+}
+
+bool istUeberweisung(std::string_view textschluessel) {
+  long value = 0;
+  std::from_chars(textschluessel.data(), textschluessel.data() + textschluessel.size(), value);
+  return value >= 50000;
+}
+
+std::string erweiterung(std::string_view typ, std::string_view text) {
+  std::string part(typ);
+  std::string bytes = dtausZeichen(text).substr(0, kErweiterungTextBreite);
+  bytes.resize(kErweiterungTextBreite, ' ');
+  return part + bytes;
+}
+
+bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+}  // namespace
+
+std::string dtausZeichen(std::string_view utf8) {
+  std::string bytes;
+  bytes.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t code = 0;
+    std::size_t length = static_cast<unsigned char>(utf8[i]) < 0x80 ? 0 : utf8Sequence(utf8, i, code);
+    if (length == 0) {
+      bytes += utf8[i];
+      ++i;
+    } else {
+      bytes += cp1252(code);
+      i += length;
+    }
+  }
+  for (char& ch : bytes) ch = capital(ch);
+  return bytes;
+}
+
+std::uint64_t cents(double amount) {
+  double rounded = std::round(amount * 100.0);
+  if (rounded < 0) throw std::out_of_range("Negative Beträge lassen sich im DTAUS-Format nicht schreiben.");
+  return static_cast<std::uint64_t>(rounded);
+}
+
+DtausWriter::DtausWriter(std::ostream& out, Datum heute) : out_(out), heute_(heute) {}
+
+void DtausWriter::emit(std::string& record) {
+  for (char& ch : record) ch = capital(ch);
+  out_.write(record.data(), static_cast<std::streamsize>(record.size()));
+}
+
+void DtausWriter::writeA(const DtausKopf& kopf) {
+  kopf_ = kopf;
+  summen_ = Summen{};
+  std::string r = blankRecord(1);
+  putNumber(r, ASatz::Satzlaenge, kBlockSize);
+  putText(r, ASatz::Satzart, "A");
+  putText(r, ASatz::Kennzeichen, istUeberweisung(kopf.Textschluessel) ? "GK" : "LK");
+  putNumber(r, ASatz::BLZ, numberOf(kopf.BLZ, ASatz::BLZ));
+  putNumber(r, ASatz::Nullen, 0);
+  putText(r, ASatz::Name, dtausZeichen(kopf.Name));
+  putText(r, ASatz::Datum, heute_.ddmmyy());
+  putNumber(r, ASatz::KontoNr, numberOf(kopf.KontoNr, ASatz::KontoNr));
+  putText(r, ASatz::Referenz, "0000" + heute_.ddmmyy());
+  putText(r, ASatz::Ausfuehrungsdatum, kopf.Ausfuehrungsdatum);
+  putText(r, ASatz::Waehrung, kopf.euro ? "1" : " ");
+  emit(r);
+}
+
+void DtausWriter::writeC(const DtausPosten& p) {
+  std::vector<std::string> parts;
+  if (!blank(p.Ort)) parts.push_back(erweiterung(kErweiterungName, p.Ort));
+  for (const auto& line : p.weitereVerwendungszwecke) parts.push_back(erweiterung(kErweiterungVerwendung, line));
+  if (!blank(kopf_.NameZwei)) parts.push_back(erweiterung(kErweiterungAuftraggeber, kopf_.NameZwei));
+  if (parts.size() > static_cast<std::size_t>(CSatz::kMaxErweiterungen))
+    throw std::out_of_range("Eine Zahlung an " + p.Name + " braucht " + std::to_string(parts.size()) +
+                            " Erweiterungsteile; das DTAUS-Format erlaubt 15.");
+  const int n = static_cast<int>(parts.size());
+
+  std::string key = p.Textschluessel.substr(0, 5);
+  key.resize(5, '0');
+  std::string ergaenzung = key.substr(2);
+  if (key.starts_with("54")) ergaenzung = "00" + std::to_string(heute_.jahr % 10);
+
+  const std::uint64_t konto = numberOf(p.KontoNr, CSatz::KontoNr);
+  const std::uint64_t blz = numberOf(p.BLZ, CSatz::BLZ);
+  std::string r = blankRecord(CSatz::bloecke(n));
+  putNumber(r, CSatz::Satzlaenge, static_cast<std::uint64_t>(CSatz::satzlaenge(n)));
+  putText(r, CSatz::Satzart, "C");
+  putNumber(r, CSatz::ErstBLZ, numberOf(kopf_.BLZ, CSatz::ErstBLZ));
+  putNumber(r, CSatz::BLZ, blz);
+  putNumber(r, CSatz::KontoNr, konto);
+  putNumber(r, CSatz::Kundennummer, 0);
+  putText(r, CSatz::Textschluessel, key.substr(0, 2));
+  putText(r, CSatz::Ergaenzung, ergaenzung);
+  putNumber(r, CSatz::BetragDEM, p.BetragDEM);
+  putNumber(r, CSatz::AuftraggeberBLZ, numberOf(kopf_.BLZ, CSatz::AuftraggeberBLZ));
+  putNumber(r, CSatz::AuftraggeberKontoNr, numberOf(kopf_.KontoNr, CSatz::AuftraggeberKontoNr));
+  putNumber(r, CSatz::BetragEUR, p.BetragEUR);
+  putText(r, CSatz::Name, dtausZeichen(p.Name));
+  putText(r, CSatz::AuftraggeberName, dtausZeichen(kopf_.Name));
+  putText(r, CSatz::VWZ1, dtausZeichen(p.VWZ1));
+  putText(r, CSatz::Waehrung, kopf_.euro ? "1" : " ");
+  putNumber(r, CSatz::AnzahlErweiterungen, static_cast<std::uint64_t>(n));
+  for (std::size_t i = 0; i < parts.size(); ++i) putText(r, CSatz::Erweiterungsteile[i], parts[i]);
+  emit(r);
+
+  summen_.anzahl += 1;
+  summen_.DEM += p.BetragDEM;
+  summen_.EUR += p.BetragEUR;
+  summen_.KontoNr += konto;
+  summen_.BLZ += blz;
+}
+
+void DtausWriter::writeE() {
+  std::string r = blankRecord(1);
+  putNumber(r, ESatz::Satzlaenge, kBlockSize);
+  putText(r, ESatz::Satzart, "E");
+  putNumber(r, ESatz::Anzahl, summen_.anzahl);
+  putNumber(r, ESatz::SummeDEM, summen_.DEM);
+  putNumber(r, ESatz::SummeKontoNr, summen_.KontoNr);
+  putNumber(r, ESatz::SummeBLZ, summen_.BLZ);
+  putNumber(r, ESatz::SummeEUR, summen_.EUR);
+  emit(r);
+}
+
+namespace {
+
+constexpr const char* kZahlungSpalten =
+    "select ZahlungNr, EZ, Textschluessel, Betrag, BetragEURO, VWZ1, VWZ2, VWZ3, VWZ4, VWZ5, VWZ6, VWZ7, VWZ8, VWZ9, "
+    "VWZ10, VWZ11, VWZ12, VWZ13, VWZ14 from Zahlungen ";
+
+// The payments of the selection, read into the writer's records.
+void schreibeZahlungen(DtausWriter& writer, RunState& state, UiPort& ui, store::Database& stamm,
+                       std::string_view whereClause) {
+  auto bestand = store::Database::open(state.store, "BestandPro.mdb");
+  auto zahlungen = bestand->openRecordset(std::string(kZahlungSpalten) + std::string(whereClause));
+  auto empfaenger = stamm.openTable("EmpfZahlpfl");
+  empfaenger.setIndex("lfdNr");
+  const int anzahl = static_cast<int>(zahlungen.recordCount());
+  int nummer = 0;
+  for (zahlungen.moveFirst(); !zahlungen.eof(); zahlungen.moveNext()) {
+    // A payment without its recipient cannot be written: a record with another payment's
+    // recipient would send the money to the wrong account.
+    const store::Value& ez = zahlungen["EZ"];
+    if (ez.isNull() || !empfaenger.seek({ez}))
+      throw std::runtime_error("Die Zahlung Nr. " + zahlungen["ZahlungNr"].text() +
+                               " hat keinen Empfänger; die DTAUS-Datei wird nicht geschrieben.");
+    DtausPosten p;
+    p.Name = empfaenger["E_NameEins"].text();
+    p.Ort = empfaenger["E_Ort"].text();
+    p.KontoNr = empfaenger["E_KontoNr"].text();
+    p.BLZ = empfaenger["E_BLZ"].text();
+    p.Textschluessel = zahlungen["Textschluessel"].text();
+    if (!zahlungen["Betrag"].isNull())
+      p.BetragDEM = cents(zahlungen["Betrag"].number());
+    else
+      p.BetragEUR = cents(zahlungen["BetragEURO"].number());
+    p.VWZ1 = zahlungen["VWZ1"].text();
+    for (int i = 2; i <= 14; ++i) {
+      const store::Value& line = zahlungen["VWZ" + std::to_string(i)];
+      if (line.isNull()) break;
+      p.weitereVerwendungszwecke.push_back(line.text());
+    }
+    writer.writeC(p);
+    ui.progress(++nummer, anzahl);
+  }
+}
+
+}  // namespace
+
+int WriteDtausFile(RunState& state, UiPort& ui, long aufNr, std::string_view waehrung, std::string_view textschluessel,
+                   std::string_view whereClause, const std::filesystem::path& file, std::string_view ausfuehrungsdatum,
+                   long lfdNr, bool /*ausgabe*/, std::string_view kanal, const DtausKanalSchritte& schritte,
+                   Datum heute) {
+  auto stamm = store::Database::open(state.store, "StammPro.mdb");
+  auto konto = stamm->openRecordset("select * from Auftraggeber where Auf_Nr = ?", {aufNr});
+  if (konto.eof()) throw std::runtime_error("Das Auftraggeberkonto Nr. " + std::to_string(aufNr) + " gibt es nicht.");
+  DtausKopf kopf;
+  kopf.Name = konto["NameEins"].text();
+  kopf.NameZwei = konto["NameZwei"].text();
+  kopf.KontoNr = konto["KontoNr"].text();
+  kopf.BLZ = konto["BLZ"].text();
+  kopf.euro = waehrung == "EUR";
+  kopf.Textschluessel = textschluessel;
+  kopf.Ausfuehrungsdatum = ausfuehrungsdatum;
+
+  // Appending: a failed write cuts the file back, so that no half logical file stays behind
+  // an earlier one.
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(file, ec);
+  const auto laengeVorher = existed ? std::filesystem::file_size(file, ec) : 0;
+  Summen summen;
+  try {
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    if (!out) throw std::runtime_error("Die Datei " + file.string() + " kann nicht geschrieben werden.");
+    DtausWriter writer(out, heute);
+    writer.writeA(kopf);
+    schreibeZahlungen(writer, state, ui, *stamm, whereClause);
+    writer.writeE();
+    summen = writer.summen();
+    out.close();
+    if (!out) throw std::runtime_error("Die Datei " + file.string() + " kann nicht geschrieben werden.");
+  } catch (...) {
+    if (existed)
+      std::filesystem::resize_file(file, laengeVorher, ec);
+    else
+      std::filesystem::remove(file, ec);
+    throw;
+  }
+
+  if (kanal == "HBCI") return 0;
+  if (kanal == "T-Online") {
+    if (!schritte.tanAuswahl) throw std::logic_error("Die TAN-Auswahl für T-Online ist nicht eingerichtet.");
+    return schritte.tanAuswahl(ui, waehrung, textschluessel, lfdNr, summen) == 1 ? 1 : 0;
+  }
+  if (!schritte.summenErfassen) throw std::logic_error("Das Erfassen der Dateisummen für T-Online ist nicht eingerichtet.");
+  schritte.summenErfassen(ui, waehrung, textschluessel, lfdNr, summen);
+  return 0;
+}
+
+}  // namespace fd::dtaus

@@ -1,0 +1,95 @@
+#pragma once
+// Writing DTAUS files: one logical file (A record, one C record per payment, E record) per
+// call, appended to the named file, and WriteDtausFile, which builds that logical file from
+// the payment store for the execution driver.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/dtaus/Datum.h"
+#include "Fremddatei/dtaus/DtausReader.h"
+
+namespace fd::dtaus {
+
+// The header values of one logical file. Texts are UTF-8 as stored; the writer turns them
+// into the single-byte code page and capitals.
+struct DtausKopf {
+  std::string BLZ;      // ordering bank code
+  std::string KontoNr;  // ordering account number
+  std::string Name;     // ordering party
+  std::string NameZwei;  // second line of the ordering party's name, "03" part when not blank
+  bool euro = true;
+  std::string Textschluessel;  // decides "GK" (50000 and above) or "LK"
+  std::string Ausfuehrungsdatum;  // 8 characters or empty
+};
+
+// One payment.
+struct DtausPosten {
+  std::string Name;
+  std::string Ort;  // "01" part when not blank
+  std::string KontoNr;
+  std::string BLZ;
+  std::string Textschluessel;
+  std::uint64_t BetragDEM = 0;  // cents, 0 for a EUR payment
+  std::uint64_t BetragEUR = 0;  // cents, 0 for a DEM payment
+  std::string VWZ1;
+  std::vector<std::string> weitereVerwendungszwecke;  // "02" parts, in order
+};
+
+// Writes the records of one logical file to a stream. The running sums are those the E
+// record states.
+class DtausWriter {
+ public:
+  DtausWriter(std::ostream& out, Datum heute);
+
+  void writeA(const DtausKopf& kopf);
+  void writeC(const DtausPosten& posten);
+  void writeE();
+
+  const Summen& summen() const { return summen_; }
+
+ private:
+  void emit(std::string& record);
+
+  std::ostream& out_;
+  Datum heute_;
+  DtausKopf kopf_;
+  Summen summen_;
+};
+
+// The bytes a text becomes in a record: UTF-8 turned into the Windows code page (characters
+// it lacks become blanks) and capitals.
+std::string dtausZeichen(std::string_view utf8);
+
+// Cents of an amount as stored (rounded to two decimals); throws for negative amounts.
+std::uint64_t cents(double amount);
+
+// The steps after writing that the T-Online channel owns: the TAN choice for a "T-Online"
+// job (its result 1 means the user cancelled) and the recording of the file's totals for the
+// other channels. Each receives the calling window's port, currency, text key, the first
+// further value of the driver and the totals of the file just written.
+struct DtausKanalSchritte {
+  std::function<int(UiPort&, std::string_view waehrung, std::string_view textschluessel, long lfdNr, const Summen&)>
+      tanAuswahl;
+  std::function<void(UiPort&, std::string_view waehrung, std::string_view textschluessel, long lfdNr, const Summen&)>
+      summenErfassen;
+};
+
+// Appends one logical file with the payments "select * from Zahlungen " + whereClause
+// selects, for the ordering account aufNr, then runs the channel step. Returns 1 when the
+// user cancelled in the channel step, else 0. ausgabe is the driver's output flag; the
+// writer does not read it. A file left by a failed write is cut back to its former length
+// before the error is passed on.
+int WriteDtausFile(RunState& state, UiPort& ui, long aufNr, std::string_view waehrung, std::string_view textschluessel,
+                   std::string_view whereClause, const std::filesystem::path& file, std::string_view ausfuehrungsdatum,
+                   long lfdNr, bool ausgabe, std::string_view kanal, const DtausKanalSchritte& schritte = {},
+                   Datum heute = Datum::heute());
+
+}  // namespace fd::dtaus

@@ -1,0 +1,121 @@
+#include "Fremddatei/dtaus/ImportRun.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "Fremddatei/store/TextOps.h"
+#include "Fremddatei/validation/Pruefziffer.h"
+
+namespace fd::dtaus {
+
+namespace {
+
+constexpr const char* kBlzFalsch = "Bei der Bankleitzahlprüfung wurde ein Fehler festgestellt: BLZ falsch!";
+constexpr const char* kBlzEintragen = "Tragen Sie bitte in der nachfolgenden Maske die BLZ richtig ein.";
+constexpr const char* kEditorBlzFalsch = "Bankleitzahlprüfung wurde ein Fehler festgestellt: BLZ falsch!";
+constexpr const char* kEditorBlzEintragen =
+    "Tragen Sie bitte in der untent stehenden Maske die Bankleitzahl richtig ein und bestätigen Sie Ihre Eingabe mt "
+    "'Weiter >'.";
+constexpr const char* kPruefzifferFalsch =
+    "Bei der Kontonummerprüfung wurde ein Fehler festgestellt: Prüfziffer falsch!";
+constexpr const char* kEditorKontoEintragen =
+    "Tragen Sie bitte in der untent stehenden Maske die Kontonummer richtig ein und bestätigen Sie Ihre Eingabe mt "
+    "'Weiter >'.";
+
+}  // namespace
+
+std::filesystem::path errorFilePath(const std::filesystem::path& dataFolder, Datum day) {
+  return dataFolder / ("FehlerImport" + day.ddmmyyyy() + ".txt");
+}
+
+ImportRun::ImportRun(RunState& state, UiPort& ui, std::filesystem::path errorFile, CheckDigitNotice notice)
+    : state_(state),
+      ui_(ui),
+      errorFile_(std::move(errorFile)),
+      notice_(notice),
+      directory_(std::make_unique<validation::BankDirectory>(validation::BankDirectory::open(state.store))),
+      payments_(std::make_unique<store::PaymentStore>(state.store)) {}
+
+// The payment store rolls back what was not committed.
+ImportRun::~ImportRun() = default;
+
+bool ImportRun::takeOrderingAccount() {
+  store::ImportRecord& record = state_.record;
+  if (!directory_->BankSuchen(store::Trimmed(record.AuftraggeberBLZ), state_.currentBank)) return false;
+  record.AuftraggeberBank = state_.currentBank.BankName;
+  payments_->findOrCreateOrderingAccount(record, state_);
+  return true;
+}
+
+int ImportRun::openEditor(const std::string& heading, const std::string& instruction) {
+  state_.editorTexts.caption =
+      store::IsCreditKey(state_.record.Textschluessel) ? "Bearbeiten: Empfänger" : "Bearbeiten: Zahlungspflichtiger";
+  state_.editorTexts.heading = heading;
+  state_.editorTexts.instruction = instruction;
+  return ui_.editRecipient(state_, errorFile_.string());
+}
+
+int ImportRun::checkAndStore(std::string_view rawText) {
+  store::ImportRecord& record = state_.record;
+  int verdict = 0;
+  if (!directory_->BankSuchen(store::Trimmed(record.BLZ), state_.currentBank)) {
+    ui_.tell(std::string(kBlzFalsch) + "\n\n" + kBlzEintragen, Icon::Critical);
+    record.Bank = "???";
+    verdict = openEditor(kEditorBlzFalsch, kEditorBlzEintragen);
+  } else {
+    record.Bank = state_.currentBank.BankName;
+    if (state_.PruefungAn &&
+        validation::PruefzifferPruefen(state_.currentBank.pz, store::Trimmed(record.KontoNr),
+                                       store::Trimmed(record.BLZ)) != 0) {
+      if (notice_ == CheckDigitNotice::MessageFirst) ui_.tell(kPruefzifferFalsch, Icon::Exclamation);
+      verdict = openEditor(kPruefzifferFalsch, kEditorKontoEintragen);
+    }
+  }
+  // Anything but a correction sets the record aside: a window closed without an answer
+  // must not store a payment that failed its check.
+  if (verdict != 0 && verdict != 2) verdict = 1;
+  state_.editorVerdict = verdict;
+
+  if (verdict == 1) {
+    appendToErrorFile(rawText);
+    ++rejected_;
+  } else {
+    payments_->storePayment(record, false, state_);
+    ++stored_;
+  }
+  return verdict;
+}
+
+void ImportRun::appendToErrorFile(std::string_view rawText) const {
+  // Opened and closed for every line, so that the file keeps what was written when a run
+  // is interrupted.
+  std::ofstream file(errorFile_, std::ios::binary | std::ios::app);
+  file.write(rawText.data(), static_cast<std::streamsize>(rawText.size()));
+  file.put('\n');
+  file.close();
+  if (!file) throw std::runtime_error("Die Fehlerdatei " + errorFile_.string() + " kann nicht geschrieben werden.");
+}
+
+void ImportRun::finish() {
+  payments_->bestandPro().execute("update Zahlungen set BestandNr = 0 where BestandNr = -1");
+  payments_->commit();
+  finished_ = true;
+}
+
+void ImportRun::tellRejections(const std::string& opening) const {
+  if (rejected_ == 0) return;
+  std::string count = rejected_ == 1
+                          ? "1 fehlerhafter Datensatz (BLZ-, Kontonummerprüfung) wurde in die Datei "
+                          : std::to_string(rejected_) + " fehlerhafte Datensätze (BLZ-, Kontonummerprüfung) wurden in die Datei ";
+  ui_.tell(opening + "\n\n" + count + "\n\n" + errorFile_.string() + "\n\n" + "geschrieben!", Icon::Information);
+}
+
+bool chooseChannelOrTell(RunState& state, UiPort& ui) {
+  if (store::ChooseChannel(state)) return true;
+  ui.tell("Das betreffende Auftraggeberkonto ist nicht für die Übertragung per HBCI-Internet bzw. PIN/TAN-T-Online "
+          "eingerichtet!",
+          Icon::Critical, "Auftraggeber");
+  return false;
+}
+
+}  // namespace fd::dtaus

@@ -1,0 +1,87 @@
+#pragma once
+// One import run, as every importer (DTAUS and the free formats) goes through it: the bank
+// directory and the payment store opened for the run, the checks of each record (bank code,
+// check digits, the recipient record editor), storing or setting the record aside into the
+// day's error file, the summary of rejected records, and the steps that end the run.
+//
+// The importer fills state.record per record and calls checkAndStore. A run that is not
+// finished (an error, a stop) leaves none of its payments behind.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/dtaus/Datum.h"
+#include "Fremddatei/store/StorePayment.h"
+#include "Fremddatei/validation/BankDirectory.h"
+
+namespace fd::dtaus {
+
+// The error file of a day: data folder + "FehlerImport" + DDMMYYYY + ".txt". Rejected
+// records of every run of that day are appended to it.
+std::filesystem::path errorFilePath(const std::filesystem::path& dataFolder, Datum day);
+
+class ImportRun {
+ public:
+  // Whether a failed check-digit test is told in a message box before the editor opens
+  // (the DTAUS import does, the free-format imports open the editor at once).
+  enum class CheckDigitNotice { MessageFirst, EditorOnly };
+
+  // Opens BLZPro.mdb for the bank lookup and the payment store (Zahlungen, EmpfZahlpfl)
+  // for the run; state.PruefungAn decides whether check digits are tested.
+  ImportRun(RunState& state, UiPort& ui, std::filesystem::path errorFile,
+            CheckDigitNotice notice = CheckDigitNotice::EditorOnly);
+  ~ImportRun();
+  ImportRun(const ImportRun&) = delete;
+  ImportRun& operator=(const ImportRun&) = delete;
+
+  // The ordering account of state.record: looks its bank code up (the bank's name becomes
+  // the ordering bank name) and finds or creates the account. False, with nothing changed,
+  // when the bank code is not in the directory; the importer tells the user.
+  bool takeOrderingAccount();
+
+  // The steps of one record in state.record: bank check, check digits when state.PruefungAn,
+  // the editor on a failure, then StorePayment (verdict 0 or 2) or the raw text appended to
+  // the error file (verdict 1). Returns the verdict, also left in state.editorVerdict.
+  int checkAndStore(std::string_view rawText);
+
+  long stored() const { return stored_; }
+  long rejected() const { return rejected_; }
+  const std::filesystem::path& errorFile() const { return errorFile_; }
+
+  // Ends a run that went through: clears the run mark of the new payments
+  // ("update Zahlungen set BestandNr = 0 where BestandNr = -1") and keeps them.
+  void finish();
+  bool finished() const { return finished_; }
+
+  // When records were rejected: the information message opening (e.g. "... Datensätze
+  // importiert.") + the count of rejected records and the error file. Nothing otherwise.
+  void tellRejections(const std::string& opening) const;
+
+  const validation::BankDirectory& directory() const { return *directory_; }
+  store::PaymentStore& payments() { return *payments_; }
+
+ private:
+  // Opens the editor with the texts of the failed check; returns its verdict.
+  int openEditor(const std::string& heading, const std::string& instruction);
+  void appendToErrorFile(std::string_view rawText) const;
+
+  RunState& state_;
+  UiPort& ui_;
+  std::filesystem::path errorFile_;
+  CheckDigitNotice notice_;
+  std::unique_ptr<validation::BankDirectory> directory_;
+  std::unique_ptr<store::PaymentStore> payments_;
+  long stored_ = 0;
+  long rejected_ = 0;
+  bool finished_ = false;
+};
+
+// The end of every import run after finish(): chooses the channel of the pending payments
+// (state.chosenChannel). When no channel fits all ordering accounts, tells the user and
+// returns false: the payment tabs are not offered.
+bool chooseChannelOrTell(RunState& state, UiPort& ui);
+
+}  // namespace fd::dtaus
