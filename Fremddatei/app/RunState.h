@@ -63,6 +63,8 @@ struct RunState {
   std::string chosenTextschluessel; // text key chosen for a free-format import
 
   validation::BankRecord currentBank;
+  bool bankSelected = false;        // the bank search window ended with a bank taken over
+  std::string selectedBLZ;          // that bank's code
   store::ImportRecord record;
 };
 
