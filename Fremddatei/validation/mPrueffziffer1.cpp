@@ -16,11 +16,10 @@ bool dritteZiffer9(const Konto& k) { return k.Ziffer(8) == 9; }
 short m60(const Konto& k) { return Pruefe(k, {"212121212", 2, 8, Quersumme, M10}); }
 
 // Kind digit 8 at digit 2: the kind and sub-account digits are checked as well, digit 2
-// with weight 1 and digit 1 with weight 2, cross-summed like every other product of the
-// method.
+// with weight 1 and digit 1 with weight 2 (this product is added without cross sum).
 short m61(const Konto& k) {
   int summe = Summe(k, "212121212", 4, 10, Quersumme);
-  if (k.Ziffer(2) == 8) summe += Summe(k, "21", 1, 2, Quersumme);
+  if (k.Ziffer(2) == 8) summe += k.Ziffer(2) + 2 * k.Ziffer(1);
   return Vergleich(k, M10(summe), 3);
 }
 
