@@ -1,0 +1,130 @@
+#include "Fremddatei/freeimport/ProfileWriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <stdexcept>
+
+#include "Fremddatei/app/Encoding.h"
+
+namespace fd::freeimport {
+
+namespace {
+
+constexpr std::string_view kProfileExtension = ".@fr";
+constexpr int kHighestProfileNumber = 99999999;  // eight digits
+
+std::string lowered(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// One line of the profile. Fields before the last are cut at ";" by the reader, so they
+// may not hold one; the last runs to the line's end and may.
+class Line {
+ public:
+  explicit Line(std::string_view key) { add(key); }
+  Line& add(std::string_view field) {
+    if (!text_.empty()) {
+      if (lastField_.find(';') != std::string::npos)
+        throw std::invalid_argument("Profilzeile \"" + text_ + "\": \";\" im Feld \"" + lastField_ + "\"");
+      text_ += ';';
+    }
+    if (field.find_first_of("\r\n") != std::string_view::npos)
+      throw std::invalid_argument("Profilzeile \"" + text_ + "\": Zeilenumbruch im Feld");
+    text_ += field;
+    lastField_ = field;
+    return *this;
+  }
+  Line& add(int number) { return add(std::to_string(number)); }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+  std::string lastField_;
+};
+
+std::string systemError(const std::filesystem::path& file, const char* what) {
+  return "Die Profildatei " + file.string() + " kann nicht geschrieben werden (" + what + ": " +
+         std::strerror(errno) + ").";
+}
+
+}  // namespace
+
+std::string profileFileName(int number) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%08d", number);
+  return name + std::string(kProfileExtension);
+}
+
+int smallestFreeProfileNumber(const std::filesystem::path& folder) {
+  std::set<std::string> taken;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    taken.insert(lowered(entry.path().filename().string()));
+  for (int number = 1; number <= kHighestProfileNumber; ++number)
+    if (!taken.contains(lowered(profileFileName(number)))) return number;
+  throw std::runtime_error("Im Ordner " + folder.string() + " ist keine Profilnummer mehr frei.");
+}
+
+std::string formatProfile(const Profile& profile) {
+  std::vector<Line> lines;
+  lines.push_back(Line(profile.name));
+  lines.push_back(Line(profile.kind).add(profile.layout).add(profile.skip));
+  if (profile.spalten) lines.push_back(Line("Spalten").add(*profile.spalten));
+  if (profile.trennzeichen) lines.push_back(Line("Trennzeichen").add(*profile.trennzeichen));
+  if (profile.texterkennung) lines.push_back(Line("Texterkennung").add(*profile.texterkennung));
+  for (const ColumnEntry& column : profile.columns) {
+    Line line(column.type);
+    line.add(column.position);
+    if (profile.isFixedWidth()) line.add(column.length);
+    for (const std::string& extra : column.extras) line.add(extra);
+    lines.push_back(line);
+  }
+  if (profile.betragGewaehlt) lines.push_back(Line("Betrag gewählt").add(*profile.betragGewaehlt));
+  if (profile.waehrungGewaehlt) lines.push_back(Line("Währung gewählt").add(*profile.waehrungGewaehlt));
+
+  std::string text;
+  for (const Line& line : lines) text += line.text() + "\r\n";
+  return text;
+}
+
+void writeProfile(const std::filesystem::path& file, const Profile& profile) {
+  const std::string bytes = toAnsi(formatProfile(profile));
+
+  // Written beside the target under a name that is no profile, then renamed over it, so
+  // that the profile list never shows a half-written file.
+  std::filesystem::path temporary = file;
+  temporary += ".tmp";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) throw std::runtime_error(systemError(temporary, "open"));
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const std::string message = systemError(temporary, "write");
+      ::close(fd);
+      ::unlink(temporary.c_str());
+      throw std::runtime_error(message);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    const std::string message = systemError(temporary, "close");
+    ::unlink(temporary.c_str());
+    throw std::runtime_error(message);
+  }
+  if (::rename(temporary.c_str(), file.c_str()) != 0) {
+    const std::string message = systemError(file, "rename");
+    ::unlink(temporary.c_str());
+    throw std::runtime_error(message);
+  }
+}
+
+}  // namespace fd::freeimport
