@@ -1,46 +1,18 @@
 #include "Fremddatei/dtaus/DtausWriter.h"
 
-#include <array>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
 
+#include "Fremddatei/app/Encoding.h"
 #include "Fremddatei/dtaus/DtausLayout.h"
 #include "Fremddatei/store/Database.h"
 
 namespace fd::dtaus {
 
 namespace {
-
-// Windows-1252 bytes 0x80-0x9F and the characters they stand for.
-constexpr std::array<char32_t, 32> kCp1252Oberer = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char cp1252(char32_t code) {
-  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
-  for (std::size_t i = 0; i < kCp1252Oberer.size(); ++i)
-    if (kCp1252Oberer[i] != 0 && kCp1252Oberer[i] == code) return static_cast<char>(0x80 + i);
-  return ' ';
-}
-
-// The length of the UTF-8 sequence at text[i] and its code point; 0 when the bytes are no
-// well-formed sequence (then the byte is taken as a code-page byte as it stands).
-std::size_t utf8Sequence(std::string_view text, std::size_t i, char32_t& code) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char lead = byte(i);
-  std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-  if (lead >= 0xF5) length = 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  code = lead & (0xFF >> (length + 1));
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(i + k) & 0x3F);
-  }
-  return length;
-}
 
 char capital(char ch) {
   auto c = static_cast<unsigned char>(ch);
@@ -87,21 +59,9 @@ bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::s
 }  // namespace
 
 std::string dtausZeichen(std::string_view utf8) {
-  std::string bytes;
-  bytes.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    char32_t code = 0;
-    std::size_t length = static_cast<unsigned char>(utf8[i]) < 0x80 ? 0 : utf8Sequence(utf8, i, code);
-    if (length == 0) {
-      bytes += utf8[i];
-      ++i;
-    } else {
-      bytes += cp1252(code);
-      i += length;
-    }
-  }
-  for (char& ch : bytes) ch = capital(ch);
-  return bytes;
+  // Folded texts are plain ASCII as a rule; only the others need the code-page conversion.
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+  return ascii ? std::string(utf8) : toAnsi(std::string(utf8));
 }
 
 std::uint64_t cents(double amount) {

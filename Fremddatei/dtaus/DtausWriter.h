@@ -65,7 +65,7 @@ class DtausWriter {
 };
 
 // The bytes a text becomes in a record: UTF-8 turned into the Windows code page (characters
-// it lacks become blanks) and capitals.
+// it lacks become "?"). The writer turns each whole record into capitals.
 std::string dtausZeichen(std::string_view utf8);
 
 // Cents of an amount as stored (rounded to two decimals); throws for negative amounts.

@@ -1,0 +1,133 @@
+#include "Fremddatei/dtaus/DtausImport.h"
+
+#include "Fremddatei/dtaus/DtausReader.h"
+#include "Fremddatei/dtaus/ImportRun.h"
+#include "Fremddatei/store/StorePayment.h"
+
+namespace fd::dtaus {
+
+namespace {
+
+void fillOrderingAccount(store::ImportRecord& record, const Auftraggeber& a) {
+  record.AuftraggeberBLZ = a.BLZ;
+  record.AuftraggeberKontoNr = a.KontoNr;
+  record.AuftraggeberName = a.Name;
+  record.AuftraggeberBank.clear();
+  record.AuftraggeberAufNr = 0;
+}
+
+void fillPayment(store::ImportRecord& record, const Zahlung& c, const std::string& waehrung, const std::string& heute) {
+  record.Nr.clear();
+  record.Name = c.Name;
+  record.Ort.clear();
+  record.KontoNr = c.KontoNr;
+  record.BLZ = c.BLZ;
+  record.Bank.clear();
+  record.EZ = 0;
+  record.Waehrung = waehrung;
+  const bool euro = waehrung == "EUR";
+  record.Betrag = euro ? 0.0 : static_cast<double>(c.BetragDEM) / 100.0;
+  record.BetragEURO = euro ? static_cast<double>(c.BetragEUR) / 100.0 : 0.0;
+  record.SkontoBetrag = 0.0;
+  const std::vector<std::string> lines = c.verwendungszwecke();
+  for (std::size_t i = 0; i < record.VWZ.size(); ++i) record.VWZ[i] = i < lines.size() ? lines[i] : std::string();
+  store::CountPurposeLines(record);
+  record.Zahlweise = 0;
+  record.TerminVon = record.TerminBis = heute;
+  record.Fibu.clear();
+  record.Kategorie.clear();
+  record.UKategorie.clear();
+  record.Textschluessel = c.Textschluessel;
+}
+
+std::string isoDate(const Datum& d) {
+  return std::to_string(d.jahr) + "-" + d.ddmmyyyy().substr(2, 2) + "-" + d.ddmmyyyy().substr(0, 2);
+}
+
+}  // namespace
+
+DtausImport::DtausImport(RunState& state, UiPort& ui, Datum heute) : state_(state), ui_(ui), heute_(heute) {}
+
+bool DtausImport::prepare(const std::vector<std::filesystem::path>& files) {
+  files_.clear();
+  totals_ = Totals{};
+  for (std::size_t n = 0; n < files.size(); ++n) {
+    Vorbereitet file{files[n], state_.dataFolder() / ("dta" + std::to_string(n + 1) + ".tmp"), false};
+    try {
+      file.ohneZeilenumbrueche = prepareDtausFile(file.quelle, file.temp);
+      DtausSummary summary = scanDtausFile(file.temp, file.quelle.string());
+      totals_.dateien += summary.logischeDateien;
+      totals_.zahlungen += summary.zahlungen;
+      totals_.DEM += summary.DEM;
+      totals_.EUR += summary.EUR;
+    } catch (const DtausFileRefused& e) {
+      ui_.tell(e.what(), Icon::Critical);
+      files_.clear();
+      return false;
+    } catch (const DtausFormatError& e) {
+      ui_.tell("Keine, oder falsche DTAUS-Datei: " + e.file() + "\nFehler: " + e.detail() + " Der Satz beginnt bei Byte " +
+                   std::to_string(e.offset()) + (file.ohneZeilenumbrueche ? " (ohne Zeilenumbrüche gezählt)." : ".") +
+                   "\nimportieren wird abgebrochen.",
+               Icon::Critical);
+      files_.clear();
+      return false;
+    }
+    files_.push_back(file);
+  }
+  return true;
+}
+
+bool DtausImport::spaeteDem() const { return heute_.nach(kLetzterDemTag) && totals_.DEM > 0; }
+
+DtausImport::Lauf DtausImport::run() {
+  Lauf lauf;
+  if (spaeteDem()) {
+    ui_.tell("Zum 01.01.2002 können Zahlungsaufträge nur noch in der Währung EUR abgewickelt werden.");
+    lauf.ergebnis = Ergebnis::Abgelehnt;
+    return lauf;
+  }
+  try {
+    ImportRun run(state_, ui_, errorFilePath(state_.dataFolder(), heute_), ImportRun::CheckDigitNotice::MessageFirst);
+    long nummer = 0;
+    for (const Vorbereitet& file : files_)
+      if (!importFile(file, run, nummer)) return lauf;
+    run.finish();
+    lauf.gespeichert = run.stored();
+    lauf.abgelehnt = run.rejected();
+    run.tellRejections("Datenträgeraustausch (DTA)\n\n" + std::to_string(run.stored()) +
+                       " Datensätze zum Senden vorbereitet.");
+  } catch (const std::exception& e) {
+    ui_.tell(std::string(e.what()) + "\nImport wird abgebrochen!", Icon::Critical);
+    return lauf;
+  }
+  lauf.ergebnis = Ergebnis::Importiert;
+  lauf.kanalGewaehlt = chooseChannelOrTell(state_, ui_);
+  return lauf;
+}
+
+bool DtausImport::importFile(const Vorbereitet& file, ImportRun& run, long& nummer) {
+  // A file whose E records total 0 DEM is a EUR file even without its currency mark.
+  const std::string heute = isoDate(heute_);
+  std::string waehrung;
+  DtausReader reader(file.temp, file.quelle.string());
+  for (auto satz = reader.next(); satz != DtausReader::Satz::Ende; satz = reader.next()) {
+    store::ImportRecord& record = state_.record;
+    if (satz == DtausReader::Satz::A) {
+      const Auftraggeber& a = reader.auftraggeber();
+      waehrung = a.euroKennzeichen || totals_.DEM == 0 ? "EUR" : "DEM";
+      fillOrderingAccount(record, a);
+      if (!run.takeOrderingAccount()) {
+        ui_.tell("Auftrageberkonto: Falsche BLZ!\nImport wird abgebrochen!", Icon::Critical);
+        return false;
+      }
+    } else if (satz == DtausReader::Satz::C) {
+      fillPayment(record, reader.zahlung(), waehrung, heute);
+      run.checkAndStore(reader.zahlung().raw);
+      ui_.progress(static_cast<int>(++nummer), static_cast<int>(totals_.zahlungen));
+      if (ui_.cancelRequested()) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace fd::dtaus

@@ -1,0 +1,69 @@
+#pragma once
+// The DTAUS import as the import window runs it: the chosen files are prepared (copied to
+// "dta<n>.tmp" in the data folder, line breaks removed, checked from the first to the last
+// record) and their control totals shown; the run then turns every C record into a pending
+// payment through the shared import run.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/dtaus/Datum.h"
+
+namespace fd::dtaus {
+
+class DtausImport {
+ public:
+  DtausImport(RunState& state, UiPort& ui, Datum heute = Datum::heute());
+
+  // Prepares every chosen file in order. A file that is no complete DTAUS file is refused
+  // with a message (critical icon) that names it and, for a damaged record, its byte
+  // offset; then nothing is imported and the result is false.
+  bool prepare(const std::vector<std::filesystem::path>& files);
+
+  // The control totals of all prepared files, as their E records state them.
+  struct Totals {
+    long dateien = 0;    // logical files
+    long zahlungen = 0;  // C records
+    std::uint64_t DEM = 0;  // cents
+    std::uint64_t EUR = 0;  // cents
+  };
+  const Totals& totals() const { return totals_; }
+  // DEM payments after 31.12.2001 cannot be executed any more.
+  bool spaeteDem() const;
+
+  enum class Ergebnis {
+    Importiert,   // the run went through (rejected records may have gone to the error file)
+    Abgelehnt,    // DEM file after 2001: nothing imported
+    Abgebrochen,  // unknown ordering bank, a stop or an error: nothing of the run kept
+  };
+  struct Lauf {
+    Ergebnis ergebnis = Ergebnis::Abgebrochen;
+    long gespeichert = 0;
+    long abgelehnt = 0;
+    bool kanalGewaehlt = false;  // a channel fits all ordering accounts: the tabs are offered
+  };
+  // Runs the import of the prepared files ("&Weiter >"), with state.PruefungAn and
+  // state.statisticsMode as the window's check boxes set them. Progress goes once per
+  // record to the port; a stop requested through it ends the run without keeping anything.
+  Lauf run();
+
+ private:
+  struct Vorbereitet {
+    std::filesystem::path quelle;
+    std::filesystem::path temp;
+    bool ohneZeilenumbrueche = false;
+  };
+  // False when the run ends early (unknown ordering bank, stop requested).
+  bool importFile(const Vorbereitet& file, class ImportRun& run, long& nummer);
+
+  RunState& state_;
+  UiPort& ui_;
+  Datum heute_;
+  std::vector<Vorbereitet> files_;
+  Totals totals_;
+};
+
+}  // namespace fd::dtaus
