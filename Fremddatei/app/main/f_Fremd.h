@@ -1,0 +1,68 @@
+#pragma once
+// The main window of the module: the choice of the send format, the menu with options and
+// deletion of send formats, and the clean-up of the module's payments at start, before each
+// import and at exit.
+#include <QMainWindow>
+#include <filesystem>
+
+#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/app/UiPort.h"
+
+class QAction;
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace fd {
+
+// The windows that the main window opens. Each call returns when its window (and the chain
+// it opened) has closed. The program wires the real windows; tests put stand-ins here.
+class ChildWindows {
+ public:
+  virtual ~ChildWindows() = default;
+  // DTAUS file chooser, then the DTAUS import window.
+  virtual void openDtaus(RunState& state, QWidget* parent) = 0;
+  // Free-format file chooser, then the free-format import window with the given profile.
+  virtual void openFreeImport(RunState& state, const std::filesystem::path& profile, QWidget* parent) = 0;
+  // Free-format file chooser, then the profile assistant for "Zahlungsaufträge".
+  virtual void openAssistant(RunState& state, QWidget* parent) = 0;
+  // The options window and the window for deleting a send format.
+  virtual void openOptions(RunState& state, QWidget* parent);
+  virtual void openDeletion(RunState& state, UiPort& ui, QWidget* parent);
+};
+
+class f_Fremd : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Places the window as the start command says, hides the assistant without the profile
+  // right, lists the send formats and removes the payments an earlier run left behind.
+  f_Fremd(RunState& state, ChildWindows& children, UiPort& ui, QWidget* parent = nullptr);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildMenuAndToolbar();
+  void buildForm();
+  void placeWindow();
+  void loadSendFormats();
+  void next();             // Command1 "&Weiter >"
+  void openChosenFormat();
+  void openDeletion();     // mnLoeschen / Tool4
+  void endAtOnce();        // mnEnde
+
+  RunState& state_;
+  ChildWindows& children_;
+  UiPort& ui_;
+
+  QRadioButton* option1_ = nullptr;
+  QRadioButton* option2_ = nullptr;
+  QComboBox* combo1_ = nullptr;
+  QListWidget* datei1_ = nullptr;
+  QPushButton* command1_ = nullptr;
+  QAction* mnLoeschen_ = nullptr;
+  QAction* tool4_ = nullptr;
+};
+
+}  // namespace fd
