@@ -21,19 +21,18 @@ bool istZiffer(char c) { return c >= '0' && c <= '9'; }
 bool aufbereiten(std::string_view text, std::string_view blz, pz::Konto& k) {
   text = ohneLeerzeichen(text);
   if (text.empty()) return false;
-  std::size_t erste = 0;  // first significant digit
+  std::size_t erste = 0;  // first significant digit; "0" keeps its one digit
   while (erste + 1 < text.size() && text[erste] == '0') ++erste;
   const std::string_view zahl = text.substr(erste);
   if (zahl.size() > 10) return false;
-  for (std::size_t n = 0; n < text.size(); ++n) {
-    if (!istZiffer(text[n])) return false;
+  const std::size_t stellen = zahl.size();
+  for (std::size_t n = 0; n < stellen; ++n) {
+    const unsigned ziffer = static_cast<unsigned char>(zahl[n]) - unsigned{'0'};
+    if (ziffer > 9) return false;
+    k.ziffer[stellen - n] = static_cast<std::uint8_t>(ziffer);
+    k.Wert = k.Wert * 10 + ziffer;
   }
-  for (std::size_t n = 0; n < zahl.size(); ++n) {
-    const int ziffer = zahl[zahl.size() - 1 - n] - '0';
-    k.ziffer[n + 1] = static_cast<std::uint8_t>(ziffer);
-  }
-  for (char c : zahl) k.Wert = k.Wert * 10 + static_cast<std::uint64_t>(c - '0');
-  k.Stellen = static_cast<int>(zahl.size());
+  k.Stellen = static_cast<int>(stellen);
   k.text = text;
   k.blz = blz;
   return true;
