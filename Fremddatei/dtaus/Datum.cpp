@@ -25,6 +25,12 @@ std::string Datum::ddmmyyyy() const {
   return text;
 }
 
+std::string Datum::iso() const {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", jahr % 10000, monat % 100, tag % 100);
+  return text;
+}
+
 bool Datum::nach(const Datum& other) const {
   return std::tie(jahr, monat, tag) > std::tie(other.jahr, other.monat, other.tag);
 }

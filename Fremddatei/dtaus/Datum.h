@@ -14,6 +14,7 @@ struct Datum {
 
   std::string ddmmyy() const;    // "031226"
   std::string ddmmyyyy() const;  // "03122026"
+  std::string iso() const;       // "2026-12-03", as dates are stored
   bool nach(const Datum& other) const;  // strictly later
 };
 

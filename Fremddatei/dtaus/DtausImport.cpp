@@ -40,10 +40,6 @@ void fillPayment(store::ImportRecord& record, const Zahlung& c, const std::strin
   record.Textschluessel = c.Textschluessel;
 }
 
-std::string isoDate(const Datum& d) {
-  return std::to_string(d.jahr) + "-" + d.ddmmyyyy().substr(2, 2) + "-" + d.ddmmyyyy().substr(0, 2);
-}
-
 }  // namespace
 
 DtausImport::DtausImport(RunState& state, UiPort& ui, Datum heute) : state_(state), ui_(ui), heute_(heute) {}
@@ -106,14 +102,14 @@ DtausImport::Lauf DtausImport::run() {
 }
 
 bool DtausImport::importFile(const Vorbereitet& file, ImportRun& run, long& nummer) {
-  // A file whose E records total 0 DEM is a EUR file even without its currency mark.
-  const std::string heute = isoDate(heute_);
+  const std::string heute = heute_.iso();
   std::string waehrung;
   DtausReader reader(file.temp, file.quelle.string());
   for (auto satz = reader.next(); satz != DtausReader::Satz::Ende; satz = reader.next()) {
     store::ImportRecord& record = state_.record;
     if (satz == DtausReader::Satz::A) {
       const Auftraggeber& a = reader.auftraggeber();
+      // A run whose E records total 0 DEM is taken as EUR even without the currency mark.
       waehrung = a.euroKennzeichen || totals_.DEM == 0 ? "EUR" : "DEM";
       fillOrderingAccount(record, a);
       if (!run.takeOrderingAccount()) {
