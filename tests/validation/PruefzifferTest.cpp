@@ -51,6 +51,8 @@ TEST(PruefzifferMethoden00bis59, PublizierteTestkontenUndSonderregeln) {
       {13, "77397250", true, "erste Variante falsch, zweite (ohne Unterkonto) richtig"},
       {16, "9488395911", true, "Rest 1 und gleiche letzte Ziffern"},
       {16, "9488395910", false, "Rest 1 und verschiedene letzte Ziffern"},
+      {17, "0446786040", true, "Bundesbank-Testkonto, Prüfziffer an Stelle 3"},
+      {17, "0446786140", false, "Prüfziffer verändert"},
       {24, "138301", true, "Bundesbank-Testkonto"},
       {24, "1306118605", true, "Bundesbank-Testkonto"},
       {24, "3307118608", true, "Bundesbank-Testkonto, führende 3 zählt als 0"},
