@@ -1,0 +1,341 @@
+#include "Fremddatei/freeimport/FreeImport.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Fremddatei/dtaus/ImportRun.h"
+#include "Fremddatei/freeimport/DataFile.h"
+#include "Fremddatei/freeimport/LineTokenizer.h"
+#include "Fremddatei/store/TextOps.h"
+
+namespace fd::freeimport {
+
+namespace {
+
+using store::FirstCharacters;
+using store::Trimmed;
+
+constexpr std::array<std::string_view, 5> kTextKeys{"51000", "53000", "54000", "04000", "05000"};
+
+constexpr const char* kKeineDatensaetze = "Die zu importierende Datei enthält keine Datensätze.";
+constexpr const char* kAbgebrochen = "Import wird abgebrochen!";
+
+// Trimmed and cut to the field's width.
+std::string field(std::string_view text, std::size_t width) { return FirstCharacters(Trimmed(text), width); }
+
+// The host's Format(number, "00"): a number with at least two digits; text that is no
+// number stays as it is.
+std::string twoDigits(const std::string& text) {
+  const std::string t = Trimmed(text);
+  if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos) return t;
+  return t.size() < 2 ? "0" + t : t;
+}
+
+void tellWrongTextKey(UiPort& ui, const std::string& key) {
+  ui.tell("Falscher Textschlüssel: " + key + "\n" + kAbgebrochen + "\n" + "gültige Texthschlüssel sind:\n" +
+              "  51000 - Standardüberweisungen\n" + "  53000 - Lohn-/Gehalt-/Rentenzahlungen\n" +
+              "  54000 - Vermögenswirksame Leistungen\n" + "  05000 - Lastschriften (Einzugsermächtigung)\n" +
+              "  04000 - Abbuchungsverfahren",
+          Icon::Critical);
+}
+
+// A host export whose header names no valid text key: the message is shown, the run ends.
+struct WrongTextKey {};
+
+// One run of either importer over one data file.
+class Importer {
+ public:
+  Importer(RunState& state, UiPort& ui, const FreeImportFiles& files, dtaus::Datum today, bool fixedWidth)
+      : state_(state), ui_(ui), files_(files), today_(today), fixed_(fixedWidth) {}
+
+  FreeImportResult run() {
+    if (!readProfile() || !hasMandatoryEntries()) return result_;
+    dtaus::ImportRun run(state_, ui_, files_.errorFile);
+    try {
+      DataFile data(files_.data);
+      const long records = countLines(files_.data) - profile_.skip;
+      if (takeOrderingParty(data, run)) importRecords(data, run, records);
+      run.finish();
+    } catch (const WrongTextKey&) {
+      return result_;  // told already; nothing was stored
+    } catch (const LineError& e) {
+      return abort(e.number, e.what());
+    } catch (const std::exception& e) {
+      return abort(0, e.what());
+    }
+    ui_.progress(1, 1, "Panel");
+    run.tellRejections(std::to_string(run.stored()) +
+                       (fixed_ ? " Datensätze zum Senden vorbereitet." : " Datensätze importiert."));
+    result_.success = true;
+    result_.stored = run.stored();
+    result_.rejected = run.rejected();
+    return result_;
+  }
+
+ private:
+  bool readProfile() {
+    try {
+      profile_ = freeimport::readProfile(files_.profile);
+    } catch (const ProfileError& e) {
+      tellProfileError(ui_, e);
+      return false;
+    }
+    if (!profile_.isPaymentProfile()) {
+      ui_.tell("Falsche Profildatei.", Icon::Information);
+      return false;
+    }
+    return true;
+  }
+
+  bool hasMandatoryEntries() {
+    if (missingMandatoryEntries(profile_).empty()) return true;
+    std::string text = "Die gewählte Profildatei ist fehlerhaft.\nNachfolgende Felder sind Pflicht:\nName\nKonto-Nr\nBLZ\nBetrag";
+    if (!fixed_) text += "\nTrennzeichen\nTexterkennung\nSpaltenvAnzahl";
+    ui_.tell(text, Icon::Critical);
+    return false;
+  }
+
+  std::unique_ptr<LineTokenizer> tokenizer(int columns) const {
+    if (fixed_) return std::make_unique<FixedWidthTokenizer>();
+    return std::make_unique<SeparatedTokenizer>(columns, profile_.separator(), profile_.qualifier());
+  }
+
+  bool nextLine(DataFile& data) {
+    if (!data.next(raw_, text_)) return false;
+    currentLine_ = data.lineNumber();
+    return true;
+  }
+
+  // Step before the records: the ordering account and text key of the run, then the lines
+  // before the first record. False when there is nothing to import.
+  bool takeOrderingParty(DataFile& data, dtaus::ImportRun& run) {
+    if (profile_.isHostExport()) return takeHostExportHeader(data, run);
+    state_.accountChosen = false;
+    if (!ui_.chooseOrderingAccount(state_)) return false;
+    result_.accountChosen = true;
+    loadChosenAccount(run);
+    state_.record.Textschluessel = state_.chosenTextschluessel;
+    for (int i = 0; i < profile_.skip; ++i) {
+      if (!nextLine(data)) {
+        ui_.tell(kKeineDatensaetze);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void loadChosenAccount(dtaus::ImportRun& run) {
+    auto account = run.payments().stammPro().openRecordset(
+        "select KontoNr, BLZ, Bank, NameEins from Auftraggeber where Auf_Nr = ?", {store::Value(state_.chosenAufNr)});
+    if (account.eof())
+      throw std::runtime_error("Das Auftraggeberkonto " + std::to_string(state_.chosenAufNr) + " gibt es nicht.");
+    store::ImportRecord& r = state_.record;
+    r.AuftraggeberKontoNr = account["KontoNr"].text();
+    r.AuftraggeberBLZ = account["BLZ"].text();
+    r.AuftraggeberBank = account["Bank"].text();
+    r.AuftraggeberName = account["NameEins"].text();
+    r.AuftraggeberAufNr = state_.chosenAufNr;
+  }
+
+  // The host program's own export: line 2 names the ordering party and the text key; the
+  // first record is line `skip` (at least line 3).
+  bool takeHostExportHeader(DataFile& data, dtaus::ImportRun& run) {
+    if (!nextLine(data) || !nextLine(data)) {
+      ui_.tell(kKeineDatensaetze);
+      return false;
+    }
+    store::ImportRecord& r = state_.record;
+    std::string keyNumber;
+    if (fixed_) {
+      FixedWidthTokenizer header;
+      header.setLine(text_);
+      r.AuftraggeberName = header.value({"", 19, 27, {}});
+      r.AuftraggeberKontoNr = header.value({"", 46, 10, {}});
+      r.AuftraggeberBLZ = header.value({"", 56, 8, {}});
+      keyNumber = header.value({"", 64, 2, {}});
+    } else {
+      auto header = tokenizer(5);
+      header->setLine(text_);
+      r.AuftraggeberName = header->value({"", 2, 0, {}});
+      r.AuftraggeberKontoNr = header->value({"", 3, 0, {}});
+      r.AuftraggeberBLZ = header->value({"", 4, 0, {}});
+      keyNumber = header->value({"", 5, 0, {}});
+    }
+    r.AuftraggeberName = field(r.AuftraggeberName, 27);
+    r.AuftraggeberKontoNr = field(r.AuftraggeberKontoNr, 10);
+    r.AuftraggeberBLZ = field(r.AuftraggeberBLZ, 8);
+    const std::string key = twoDigits(keyNumber) + "000";
+    if (std::find(kTextKeys.begin(), kTextKeys.end(), key) == kTextKeys.end()) {
+      tellWrongTextKey(ui_, key);
+      throw WrongTextKey{};
+    }
+    r.Textschluessel = key;
+    if (!run.takeOrderingAccount()) {
+      state_.accountChosen = false;
+      if (!ui_.chooseOrderingAccount(state_)) return false;
+      loadChosenAccount(run);
+    }
+    result_.accountChosen = true;
+    for (long line = 3; line < profile_.skip; ++line)
+      if (!nextLine(data)) return false;
+    return true;
+  }
+
+  void importRecords(DataFile& data, dtaus::ImportRun& run, long records) {
+    ui_.progress(0, static_cast<int>(std::max(records, 0L)), "Panel");
+    auto split = tokenizer(profile_.spalten.value_or(1));
+    const std::string textKey = state_.record.Textschluessel;
+    long done = 0;
+    while (nextLine(data)) {
+      if (Trimmed(text_).empty()) continue;
+      split->setLine(text_);
+      fillRecord(*split, textKey);
+      run.checkAndStore(raw_);
+      if (done < records) ui_.progress(static_cast<int>(++done), static_cast<int>(records), "Panel");
+    }
+  }
+
+  std::string value(const LineTokenizer& split, std::string_view type) const {
+    const ColumnEntry* entry = profile_.column(type);
+    return entry ? split.value(*entry) : std::string();
+  }
+
+  double amount(const LineTokenizer& split, const ColumnEntry& entry) const {
+    const std::string text = split.value(entry);
+    auto converted = convertAmount(text, entry.extras.empty() ? std::string_view() : entry.extras.front());
+    if (!converted) throw LineError(13, "Typen unverträglich");
+    return *converted;
+  }
+
+  // The account number and bank code of a separated file keep only their digits; those of
+  // a fixed-width file stay as they stand.
+  std::string numberField(const std::string& text, std::size_t width) const {
+    std::string cut = field(text, width);
+    return fixed_ ? cut : store::DigitsOnly(cut);
+  }
+
+  void fillRecord(const LineTokenizer& split, const std::string& textKey) {
+    store::ImportRecord& r = state_.record;
+    r.Nr = field(value(split, "Nr"), 27);
+    r.Name = field(value(split, "Name"), 27);
+    r.Ort = field(value(split, "Ort"), 27);
+    r.KontoNr = numberField(value(split, "Konto-Nr"), 10);
+    r.BLZ = numberField(value(split, "BLZ"), 8);
+    r.Bank.clear();
+    r.EZ = 0;
+
+    const ColumnEntry* currencyColumn = profile_.column("Währung");
+    std::string currency;
+    if (profile_.waehrungGewaehlt)
+      currency = normaliseCurrency(*profile_.waehrungGewaehlt);
+    else if (currencyColumn)
+      currency = convertCurrency(split.value(*currencyColumn), currencyColumn->extras);
+    r.Waehrung = field(currency, 3);
+
+    const double betrag = profile_.usesFixedAmount() ? *parseGermanNumber(*profile_.betragGewaehlt)
+                                                     : amount(split, *profile_.column("Betrag"));
+    if (r.Waehrung == "EUR") {
+      r.BetragEURO = betrag;
+      r.Betrag = 0;
+    } else {
+      // Anything but EUR is stored as a DEM payment, so it counts as one.
+      r.Betrag = betrag;
+      r.BetragEURO = 0;
+      if (today_.nach(dtaus::kLetzterDemTag)) result_.lateEuro = true;
+    }
+    const ColumnEntry* skonto = profile_.column("Skontobetrag");
+    r.SkontoBetrag = skonto ? amount(split, *skonto) : 0.0;
+
+    for (auto& line : r.VWZ) line.clear();
+    const auto purposes = profile_.purposeColumns();
+    for (std::size_t i = 0; i < purposes.size(); ++i) {
+      if (i >= r.VWZ.size()) throw LineError(9, "Index außerhalb des gültigen Bereichs");
+      r.VWZ[i] = field(split.value(*purposes[i]), 27);
+    }
+
+    r.TerminVon = date(split, "Termin von");
+    r.TerminBis = date(split, "Termin bis");
+    const ColumnEntry* zahlweise = profile_.column("Zahlweise");
+    r.Zahlweise = zahlweise ? convertFrequency(split.value(*zahlweise), zahlweise->extras) : 0;
+    r.Fibu = field(value(split, "FIBU-Konto"), 27);
+    r.Kategorie = field(value(split, "Kategorie"), 27);
+    r.UKategorie = field(value(split, "Unterkategorie"), 27);
+    r.Textschluessel = textKey;
+  }
+
+  std::string date(const LineTokenizer& split, std::string_view type) const {
+    const ColumnEntry* entry = profile_.column(type);
+    if (!entry) return dateText(today_);
+    return dateText(convertDate(split.value(*entry), entry->extras.empty() ? "" : entry->extras.front(), today_));
+  }
+
+  // The error handler: tells what went wrong in which line; the import run, not finished,
+  // takes every payment of this run back.
+  FreeImportResult abort(int number, const std::string& description) {
+    std::string text = std::string(kAbgebrochen) + "\n\nFehler in Zeile " + std::to_string(currentLine_) + "\n";
+    text += number == 13 ? "Fehler: falsche Zeichen in der Eingabe."
+                         : "Fehler: " + description + " (" + std::to_string(number) + ")";
+    ui_.tell(text, Icon::Critical);
+    result_.success = false;
+    return result_;
+  }
+
+  RunState& state_;
+  UiPort& ui_;
+  const FreeImportFiles& files_;
+  dtaus::Datum today_;
+  bool fixed_;
+  Profile profile_;
+  FreeImportResult result_;
+  std::string raw_, text_;
+  long currentLine_ = 0;
+};
+
+}  // namespace
+
+std::string importerName(const Profile& profile) { return profile.isFixedWidth() ? "festeLaenge" : "variableLaenge"; }
+
+std::string kindLabel(const Profile& profile) {
+  if (profile.isFixedWidth()) return "ASCII (feste Satzlänge SDF)";
+  return profile.isExcelCsv() ? "MS-Excel CSV" : "ASCII (variable Satzlänge)";
+}
+
+FreeImportResult variableLaenge(RunState& state, UiPort& ui, const FreeImportFiles& files, dtaus::Datum today) {
+  return Importer(state, ui, files, today, false).run();
+}
+
+FreeImportResult festeLaenge(RunState& state, UiPort& ui, const FreeImportFiles& files, dtaus::Datum today) {
+  return Importer(state, ui, files, today, true).run();
+}
+
+FreeImportResult importWithProfile(RunState& state, UiPort& ui, const FreeImportFiles& files, dtaus::Datum today) {
+  Profile profile;
+  try {
+    profile = readProfile(files.profile);
+  } catch (const ProfileError& e) {
+    tellProfileError(ui, e);
+    return {};
+  }
+  if (!profile.isPaymentProfile()) {
+    ui.tell("Falsche Profildatei.", Icon::Information);
+    return {};
+  }
+  return profile.isFixedWidth() ? festeLaenge(state, ui, files, today) : variableLaenge(state, ui, files, today);
+}
+
+void tellProfileError(UiPort& ui, const ProfileError& error) {
+  switch (error.kind) {
+    case ProfileError::Kind::WrongFile:
+      ui.tell("Falsche Profildatei.", Icon::Information);
+      return;
+    case ProfileError::Kind::BadValue:
+      ui.tell("Fehler in der Profildatei in Zeile '" + error.line + "'\nEintrag: " + error.key + "\n" + kAbgebrochen,
+              Icon::Critical);
+      return;
+    case ProfileError::Kind::Unreadable:
+      ui.tell(std::string(error.what()) + "\n" + kAbgebrochen, Icon::Critical);
+      return;
+  }
+}
+
+}  // namespace fd::freeimport

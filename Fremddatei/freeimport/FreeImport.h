@@ -1,0 +1,56 @@
+#pragma once
+// The free-format importers: variableLaenge for separated files (CSV), festeLaenge for
+// fixed-width files. Both read the profile, ask for the ordering account and order kind
+// (or take them from a host export's header), turn every data line into the ImportRecord
+// and hand it to the import run (bank and check-digit checks, the recipient editor, storing
+// or setting aside into the error file). A data error ends the run and removes every
+// payment the run had stored.
+//
+// Headless: the windows, the command line and the tests call the same functions and answer
+// the questions through the UiPort.
+#include <filesystem>
+#include <string>
+
+#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/dtaus/Datum.h"
+#include "Fremddatei/freeimport/Profile.h"
+
+namespace fd::freeimport {
+
+struct FreeImportResult {
+  bool success = false;     // false: the run was refused or aborted and stored nothing
+  bool accountChosen = false;  // false: the ordering-account choice was cancelled
+  long stored = 0;
+  long rejected = 0;
+  bool lateEuro = false;    // a DEM payment was imported after 31.12.2001
+};
+
+struct FreeImportFiles {
+  std::filesystem::path profile;
+  std::filesystem::path data;
+  std::filesystem::path errorFile;  // the day's "FehlerImport" + DDMMYYYY + ".txt"
+};
+
+// The importer the window names for a profile: "festeLaenge" or "variableLaenge".
+std::string importerName(const Profile& profile);
+// The kind label of the import window: "ASCII (feste Satzlänge SDF)", "MS-Excel CSV" or
+// "ASCII (variable Satzlänge)".
+std::string kindLabel(const Profile& profile);
+
+// The two importers. state.PruefungAn decides on check digits; today decides the late-euro
+// flag and stands in for dates that do not convert.
+FreeImportResult variableLaenge(RunState& state, UiPort& ui, const FreeImportFiles& files,
+                                dtaus::Datum today = dtaus::Datum::heute());
+FreeImportResult festeLaenge(RunState& state, UiPort& ui, const FreeImportFiles& files,
+                             dtaus::Datum today = dtaus::Datum::heute());
+
+// Reads the profile, refuses a wrong one ("Falsche Profildatei.") and runs the importer its
+// layout selects.
+FreeImportResult importWithProfile(RunState& state, UiPort& ui, const FreeImportFiles& files,
+                                   dtaus::Datum today = dtaus::Datum::heute());
+
+// The message for a profile that cannot be read (shown by the importers and the window).
+void tellProfileError(UiPort& ui, const ProfileError& error);
+
+}  // namespace fd::freeimport
