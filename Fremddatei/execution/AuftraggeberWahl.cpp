@@ -1,0 +1,76 @@
+#include "Fremddatei/execution/AuftraggeberWahl.h"
+
+namespace fd::execution {
+
+namespace {
+
+// Ordering clauses per sortable column: ascending, descending. Account and bank numbers
+// sort as numbers.
+struct SortClauses {
+  const char* ascending;
+  const char* descending;
+};
+constexpr std::array<std::optional<SortClauses>, kAccountColumns.size()> kSortClauses{{
+    SortClauses{" order by Auftraggeber.Bezeichnung, Auftraggeber.Bank",
+                " order by Auftraggeber.Bezeichnung DESC, Auftraggeber.Bank"},
+    SortClauses{" order by Auftraggeber.NameEins, cdbl(Auftraggeber.BLZ), cdbl(Auftraggeber.KontoNr)",
+                " order by Auftraggeber.NameEins DESC, cdbl(Auftraggeber.BLZ), cdbl(Auftraggeber.KontoNr)"},
+    SortClauses{" order by cdbl(Auftraggeber.KontoNr), cdbl(Auftraggeber.BLZ)",
+                " order by cdbl(Auftraggeber.KontoNr) DESC, cdbl(Auftraggeber.BLZ)"},
+    SortClauses{" order by Auftraggeber.Bank, Auftraggeber.Bezeichnung",
+                " order by Auftraggeber.Bank DESC, Auftraggeber.Bezeichnung"},
+    std::nullopt,  // Auf_Nr
+    SortClauses{" order by Auftraggeber.leer, Auftraggeber.NameEins, cdbl(Auftraggeber.BLZ), cdbl(Auftraggeber.KontoNr)",
+                " order by Auftraggeber.leer DESC, Auftraggeber.NameEins, cdbl(Auftraggeber.BLZ), "
+                "cdbl(Auftraggeber.KontoNr)"},
+}};
+
+constexpr const char* kRepeatQuestion = "\n\nSind diese Vereinbarungen getroffen worden?";
+
+bool directDebitAgreed(std::string_view textschluessel, UiPort& ui) {
+  if (textschluessel == "05000")
+    return ui.confirm(
+        std::string("Lastschriften dürfen nur dann genutzt werden, wenn eine Genehmigung Ihrer Bank/Sparkasse, sowie "
+                    "eine Einzugsermächtigung des Zahlungspflichtigen vorliegt.") +
+            kRepeatQuestion,
+        "A C H T U N G");
+  if (textschluessel == "04000")
+    return ui.confirm(
+        std::string("Das Abbuchungsverfahren darf nur gewählt werden, wenn zwischen Bank und Zahlungspflichtige "
+                    "entsprechende Vereinbarungen getroffen wurden! Setzen Sie sich hierfür mit Ihrem "
+                    "Kreditinstitut in Verbindung!") +
+            kRepeatQuestion,
+        "ACHTUNG !!!  ACHTUNG !!!  ACHTUNG !!!   ACHTUNG !!!");
+  return true;
+}
+
+}  // namespace
+
+std::string TextschluesselFor(std::string_view comboText) {
+  for (const auto& z : kZahlarten)
+    if (comboText == z.text) return z.textschluessel;
+  return "51000";
+}
+
+bool AccountList::sortBy(std::size_t column) {
+  if (column >= kSortClauses.size() || !kSortClauses[column]) return false;
+  const bool descending = descendingNext_[column];
+  order_ = descending ? kSortClauses[column]->descending : kSortClauses[column]->ascending;
+  descendingNext_[column] = !descending;
+  return true;
+}
+
+ChoiceResult AcceptChoice(std::optional<long> selectedAufNr, std::string_view comboText, RunState& state, UiPort& ui) {
+  if (!selectedAufNr) {
+    ui.tell("Sie haben kein Auftraggeberkonto markiert!", Icon::Information, "importieren ...");
+    return ChoiceResult::NoSelection;
+  }
+  const std::string key = TextschluesselFor(comboText);
+  if (!directDebitAgreed(key, ui)) return ChoiceResult::Declined;
+  state.chosenAufNr = *selectedAufNr;
+  state.chosenTextschluessel = key;
+  state.accountChosen = true;
+  return ChoiceResult::Accepted;
+}
+
+}  // namespace fd::execution

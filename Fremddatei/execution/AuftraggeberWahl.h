@@ -1,0 +1,90 @@
+#pragma once
+// Choice of the ordering account and the order kind before imported payments are stored
+// (window f_Auftraggeber): the current user's online current accounts, the five order
+// kinds with their text keys, the warnings before direct debits, and the stored choice.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/store/Database.h"
+
+namespace fd::execution {
+
+// The account list without its ordering clause; the user name is bound to "?".
+inline constexpr std::string_view kAuftraggeberQuery =
+    "select KontoNr, BLZ, Bank, Bezeichnung, NameEins, NameZwei, leer, Waehrung, letzter_Abruf, Auf_Nr, PIN1, "
+    "Gruppe, code, fnr, teilnehmer, Bereich, Screen_gateway FROM Auftraggeber where leer = "
+    "'Giro-/Kontokorrentkonto' and (HBCI = true or Btx = true) and (IsNull(user) or user = ?)";
+inline constexpr std::string_view kInitialOrder = " order by Auftraggeber.NameEins";
+
+// The grid's columns in their order: caption and field.
+struct AccountColumn {
+  const char* caption;
+  const char* field;
+};
+inline constexpr std::array<AccountColumn, 6> kAccountColumns{{
+    {"Bezeichnung", "Bezeichnung"},
+    {"Name", "NameEins"},
+    {"KontoNr.", "KontoNr"},
+    {"Bank", "Bank"},
+    {"Auf_Nr", "Auf_Nr"},
+    {"Kontotyp", "leer"},
+}};
+
+// The combo box ComboZahlart: item text, key shown in brackets, text key stored.
+struct Zahlart {
+  const char* text;
+  const char* bracketed;
+  const char* textschluessel;
+};
+inline constexpr std::array<Zahlart, 5> kZahlarten{{
+    {"Standardüberweisungen", "(51000)", "51000"},
+    {"Lohn-/Gehalt-/Rentenzahlungen", "(53000)", "53000"},
+    {"Vermögenswirksame Leistungen", "(54000)", "54000"},
+    {"Lastschriften (Einzugsermächtigung)", "(05000)", "05000"},
+    {"Abbuchungsverfahren", "(04000)", "04000"},
+}};
+
+// The text key of a combo text; any text that is no item gives "51000".
+std::string TextschluesselFor(std::string_view comboText);
+
+// The account list with its sort state: each sortable column toggles between ascending
+// and descending on every click.
+class AccountList {
+ public:
+  explicit AccountList(std::string user) : user_(std::move(user)) {}
+
+  // The record source: the kept query plus the current ordering clause.
+  std::string recordSource() const { return std::string(kAuftraggeberQuery) + order_; }
+  store::Params params() const { return {store::Value(user_)}; }
+
+  // A click on the header of a grid column (index into kAccountColumns); returns false for
+  // a column that does not sort ("Auf_Nr").
+  bool sortBy(std::size_t column);
+
+  // Reads the rows of the current record source from StammPro.mdb.
+  store::Recordset open(store::Database& stammPro) const { return stammPro.openRecordset(recordSource(), params()); }
+
+ private:
+  std::string user_;
+  std::string order_{kInitialOrder};
+  std::array<bool, kAccountColumns.size()> descendingNext_{};  // each column's toggle, initially off
+};
+
+// What became of "Weiter >".
+enum class ChoiceResult {
+  NoSelection,  // the message was shown, the window stays
+  Declined,     // a direct-debit warning was answered No, the window stays
+  Accepted,     // state holds the choice, the window closes
+};
+
+// "Weiter >": with the Auf_Nr of the selected row (none when no row is selected) and the
+// combo's text. Asks before direct debits; on acceptance writes state.chosenAufNr,
+// state.chosenTextschluessel and state.accountChosen.
+ChoiceResult AcceptChoice(std::optional<long> selectedAufNr, std::string_view comboText, RunState& state, UiPort& ui);
+
+}  // namespace fd::execution
