@@ -1,10 +1,120 @@
-// fremddatei: the windowed module, started by the host with its start command.
+// fremddatei: the windowed module, started by the host with its start command, e.g.
+//   fremddatei "/1+12000+8000+0+0+Anna+0+++0+0+0+Buchhaltung+0+0+0+0+0+0+1" [--data ORDNER]
 #include <QApplication>
-#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTranslator>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "Fremddatei/app/Paths.h"
+#include "Fremddatei/app/Session.h"
+#include "Fremddatei/app/StartCommand.h"
+#include "Fremddatei/app/main/f_Fremd.h"
+#include "Fremddatei/app/ui/QtUiPort.h"
+#include "Fremddatei/store/Schema.h"
+
+namespace {
+
+// The windows of the import chains, opened from the main window.
+class ProgramWindows : public fd::ChildWindows {
+ public:
+  explicit ProgramWindows(fd::UiPort& ui) : ui_(ui) {}
+
+  void openDtaus(fd::RunState&, QWidget*) override { notYet(); }
+  void openFreeImport(fd::RunState&, const std::filesystem::path&, QWidget*) override { notYet(); }
+  void openAssistant(fd::RunState&, QWidget*) override { notYet(); }
+
+ private:
+  void notYet() { ui_.tell("Dieses Sendeformat steht in dieser Version noch nicht zur Verfügung."); }
+  fd::UiPort& ui_;
+};
+
+struct Arguments {
+  std::string startCommand;
+  std::optional<std::filesystem::path> dataFolder;
+};
+
+// Qt has taken its own options (-platform ...) out of argv already.
+Arguments readArguments(const QStringList& args) {
+  Arguments a;
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == "--data" && i + 1 < args.size()) {
+      a.dataFolder = std::filesystem::path(args[++i].toStdString());
+    } else if (args[i].startsWith("--data=")) {
+      a.dataFolder = std::filesystem::path(args[i].mid(7).toStdString());
+    } else if (a.startCommand.empty()) {
+      a.startCommand = args[i].toStdString();
+    }
+  }
+  return a;
+}
+
+void installGermanTranslation(QApplication& app) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  auto* translator = new QTranslator(&app);
+  for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QString("/usr/share/qt6/translations")})
+    if (translator->load(QLocale(), "qtbase", "_", folder)) {
+      app.installTranslator(translator);
+      return;
+    }
+}
+
+// The data folder must hold the host's databases; a missing one is named with the command
+// that creates it.
+std::optional<QString> missingData(const std::filesystem::path& folder) {
+  const QString create = QString("\n\nEin neuer Datenordner wird angelegt mit:\n  fremddatei-cli init --data \"%1\"\n"
+                                 "(mit --demo zusätzlich mit Beispieldaten).")
+                             .arg(QString::fromStdString(folder.string()));
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec))
+    return QString("Der Datenordner %1 existiert nicht.").arg(QString::fromStdString(folder.string())) + create;
+  for (const auto& file : fd::store::databaseFiles())
+    if (!std::filesystem::exists(folder / file, ec))
+      return QString("Im Datenordner %1 fehlt die Datenbank \"%2\".")
+                 .arg(QString::fromStdString(folder.string()), QString::fromStdString(file)) +
+             create;
+  return std::nullopt;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QLabel label("Fremddatei senden");
-  label.show();
+  installGermanTranslation(app);
+  const Arguments args = readArguments(app.arguments());
+
+  auto command = fd::parseStartCommand(args.startCommand);
+  if (!command) {
+    QMessageBox::critical(nullptr, "Fremddatei senden...", QString::fromUtf8(fd::kStartRefusal));
+    return 1;
+  }
+
+  const std::filesystem::path dataFolder = fd::dataFolder(args.dataFolder);
+  if (auto problem = missingData(dataFolder)) {
+    QMessageBox::critical(nullptr, "Fremddatei senden...", *problem);
+    return 1;
+  }
+
+  fd::RunState state;
+  try {
+    state = fd::startSession(*command, dataFolder, fd::settingsFolder());
+  } catch (const std::exception& e) {
+    QMessageBox::critical(nullptr, "Fremddatei senden...", QString::fromUtf8(e.what()));
+    return 1;
+  }
+
+  fd::QtUiPort ui(nullptr);
+  ProgramWindows windows(ui);
+  std::unique_ptr<fd::f_Fremd> window;
+  try {
+    window = std::make_unique<fd::f_Fremd>(state, windows, ui);
+  } catch (const std::exception& e) {
+    QMessageBox::critical(nullptr, "Fremddatei senden...", QString::fromUtf8(e.what()));
+    return 1;
+  }
+  window->show();
   return app.exec();
 }

@@ -2,13 +2,13 @@
 // The windows' answer to the core's questions: real message boxes over the given parent,
 // progress on an optional bar, status on an optional label, and a cancel flag that a
 // window's "Abbrechen" sets while a run is going.
+#include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 
 #include "Fremddatei/app/UiPort.h"
 
 class QWidget;
-class QProgressBar;
-class QLabel;
 
 namespace fd {
 
