@@ -90,6 +90,7 @@ DtausImport::Lauf DtausImport::run() {
     run.finish();
     lauf.gespeichert = run.stored();
     lauf.abgelehnt = run.rejected();
+    lauf.fehlerdatei = run.errorFile();
     run.tellRejections("Datenträgeraustausch (DTA)\n\n" + std::to_string(run.stored()) +
                        " Datensätze zum Senden vorbereitet.");
   } catch (const std::exception& e) {

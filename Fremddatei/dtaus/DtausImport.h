@@ -43,6 +43,7 @@ class DtausImport {
     Ergebnis ergebnis = Ergebnis::Abgebrochen;
     long gespeichert = 0;
     long abgelehnt = 0;
+    std::filesystem::path fehlerdatei;  // where rejected records were appended
     bool kanalGewaehlt = false;  // a channel fits all ordering accounts: the tabs are offered
   };
   // Runs the import of the prepared files ("&Weiter >"), with state.PruefungAn and

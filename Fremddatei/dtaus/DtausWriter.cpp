@@ -159,10 +159,10 @@ constexpr const char* kZahlungSpalten =
     "VWZ10, VWZ11, VWZ12, VWZ13, VWZ14 from Zahlungen ";
 
 // The payments of the selection, read into the writer's records.
-void schreibeZahlungen(DtausWriter& writer, RunState& state, UiPort& ui, store::Database& stamm,
-                       std::string_view whereClause) {
-  auto bestand = store::Database::open(state.store, "BestandPro.mdb");
-  auto zahlungen = bestand->openRecordset(std::string(kZahlungSpalten) + std::string(whereClause));
+void schreibeZahlungen(DtausWriter& writer, const store::StoreConfig& config, UiPort& ui, store::Database& stamm,
+                       std::string_view whereClause, const store::Params& whereParams) {
+  auto bestand = store::Database::open(config, "BestandPro.mdb");
+  auto zahlungen = bestand->openRecordset(std::string(kZahlungSpalten) + std::string(whereClause), whereParams);
   auto empfaenger = stamm.openTable("EmpfZahlpfl");
   empfaenger.setIndex("lfdNr");
   const int anzahl = static_cast<int>(zahlungen.recordCount());
@@ -197,11 +197,11 @@ void schreibeZahlungen(DtausWriter& writer, RunState& state, UiPort& ui, store::
 
 }  // namespace
 
-int WriteDtausFile(RunState& state, UiPort& ui, long aufNr, std::string_view waehrung, std::string_view textschluessel,
-                   std::string_view whereClause, const std::filesystem::path& file, std::string_view ausfuehrungsdatum,
-                   long lfdNr, bool /*ausgabe*/, std::string_view kanal, const DtausKanalSchritte& schritte,
-                   Datum heute) {
-  auto stamm = store::Database::open(state.store, "StammPro.mdb");
+Summen writeDtausLogicalFile(const store::StoreConfig& config, UiPort& ui, long aufNr, std::string_view waehrung,
+                             std::string_view textschluessel, std::string_view whereClause,
+                             const store::Params& whereParams, const std::filesystem::path& file,
+                             std::string_view ausfuehrungsdatum, Datum heute) {
+  auto stamm = store::Database::open(config, "StammPro.mdb");
   auto konto = stamm->openRecordset("select * from Auftraggeber where Auf_Nr = ?", {aufNr});
   if (konto.eof()) throw std::runtime_error("Das Auftraggeberkonto Nr. " + std::to_string(aufNr) + " gibt es nicht.");
   DtausKopf kopf;
@@ -213,22 +213,19 @@ int WriteDtausFile(RunState& state, UiPort& ui, long aufNr, std::string_view wae
   kopf.Textschluessel = textschluessel;
   kopf.Ausfuehrungsdatum = ausfuehrungsdatum;
 
-  // Appending: a failed write cuts the file back, so that no half logical file stays behind
-  // an earlier one.
   std::error_code ec;
   const bool existed = std::filesystem::exists(file, ec);
   const auto laengeVorher = existed ? std::filesystem::file_size(file, ec) : 0;
-  Summen summen;
   try {
     std::ofstream out(file, std::ios::binary | std::ios::app);
     if (!out) throw std::runtime_error("Die Datei " + file.string() + " kann nicht geschrieben werden.");
     DtausWriter writer(out, heute);
     writer.writeA(kopf);
-    schreibeZahlungen(writer, state, ui, *stamm, whereClause);
+    schreibeZahlungen(writer, config, ui, *stamm, whereClause, whereParams);
     writer.writeE();
-    summen = writer.summen();
     out.close();
     if (!out) throw std::runtime_error("Die Datei " + file.string() + " kann nicht geschrieben werden.");
+    return writer.summen();
   } catch (...) {
     if (existed)
       std::filesystem::resize_file(file, laengeVorher, ec);
@@ -236,7 +233,14 @@ int WriteDtausFile(RunState& state, UiPort& ui, long aufNr, std::string_view wae
       std::filesystem::remove(file, ec);
     throw;
   }
+}
 
+int WriteDtausFile(RunState& state, UiPort& ui, long aufNr, std::string_view waehrung, std::string_view textschluessel,
+                   std::string_view whereClause, const std::filesystem::path& file, std::string_view ausfuehrungsdatum,
+                   long lfdNr, bool /*ausgabe*/, std::string_view kanal, const DtausKanalSchritte& schritte,
+                   Datum heute) {
+  const Summen summen = writeDtausLogicalFile(state.store, ui, aufNr, waehrung, textschluessel, whereClause, {}, file,
+                                              ausfuehrungsdatum, heute);
   if (kanal == "HBCI") return 0;
   if (kanal == "T-Online") {
     if (!schritte.tanAuswahl) throw std::logic_error("Die TAN-Auswahl für T-Online ist nicht eingerichtet.");

@@ -15,6 +15,7 @@
 #include "Fremddatei/app/UiPort.h"
 #include "Fremddatei/dtaus/Datum.h"
 #include "Fremddatei/dtaus/DtausReader.h"
+#include "Fremddatei/store/Database.h"
 
 namespace fd::dtaus {
 
@@ -83,10 +84,17 @@ struct DtausKanalSchritte {
 };
 
 // Appends one logical file with the payments "select * from Zahlungen " + whereClause
-// selects, for the ordering account aufNr, then runs the channel step. Returns 1 when the
-// user cancelled in the channel step, else 0. ausgabe is the driver's output flag; the
-// writer does not read it. A file left by a failed write is cut back to its former length
-// before the error is passed on.
+// selects (its "?" placeholders bound to whereParams), for the ordering account aufNr, and
+// returns the totals its E record states. A failed write cuts the file back to its former
+// length before the error is passed on, so that no half logical file stays behind.
+Summen writeDtausLogicalFile(const store::StoreConfig& config, UiPort& ui, long aufNr, std::string_view waehrung,
+                             std::string_view textschluessel, std::string_view whereClause,
+                             const store::Params& whereParams, const std::filesystem::path& file,
+                             std::string_view ausfuehrungsdatum, Datum heute = Datum::heute());
+
+// The execution driver's call: the logical file as above, then the channel step. Returns 1
+// when the user cancelled in the channel step, else 0. ausgabe is the driver's output flag;
+// the writer does not read it.
 int WriteDtausFile(RunState& state, UiPort& ui, long aufNr, std::string_view waehrung, std::string_view textschluessel,
                    std::string_view whereClause, const std::filesystem::path& file, std::string_view ausfuehrungsdatum,
                    long lfdNr, bool ausgabe, std::string_view kanal, const DtausKanalSchritte& schritte = {},

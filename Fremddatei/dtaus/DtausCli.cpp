@@ -1,0 +1,196 @@
+#include "Fremddatei/dtaus/DtausCli.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <iomanip>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "Fremddatei/app/Encoding.h"
+#include "Fremddatei/app/Session.h"
+#include "Fremddatei/dtaus/DtausImport.h"
+#include "Fremddatei/dtaus/DtausReader.h"
+#include "Fremddatei/dtaus/DtausWriter.h"
+#include "Fremddatei/store/TextOps.h"
+
+namespace fd {
+
+namespace {
+
+using namespace fd::dtaus;
+
+constexpr int kOk = 0, kRefused = 1;
+
+// What the import does with a record whose bank code or check digits fail, in place of the
+// recipient editor.
+enum class OnInvalid { Skip, Accept, Stop };
+
+class ImportCliUi : public CliUi {
+ public:
+  ImportCliUi(std::ostream& err, OnInvalid onInvalid) : CliUi(err), onInvalid_(onInvalid) {}
+  int editRecipient(RunState& state, const std::string& /*skipFile*/) override {
+    switch (onInvalid_) {
+      case OnInvalid::Accept: return 2;  // stored as the file has it
+      case OnInvalid::Skip: return 1;
+      case OnInvalid::Stop: break;
+    }
+    throw std::runtime_error("Ungültiger Datensatz: " + fromAnsi(store::Trimmed(state.record.Name)) + ", Konto " +
+                             store::Trimmed(state.record.KontoNr) + ", BLZ " + store::Trimmed(state.record.BLZ) +
+                             " (--on-invalid stop).");
+  }
+
+ private:
+  OnInvalid onInvalid_;
+};
+
+OnInvalid onInvalidOption(const CliArgs& args) {
+  const std::string value = args.value("on-invalid").value_or("skip");
+  if (value == "skip") return OnInvalid::Skip;
+  if (value == "accept") return OnInvalid::Accept;
+  if (value == "stop") return OnInvalid::Stop;
+  throw UsageError("--on-invalid erwartet skip, accept oder stop");
+}
+
+RunState cliRunState(const CliContext& ctx) {
+  RunState state;
+  state.store = store::StoreConfig{ctx.dataFolder()};
+  if (const char* user = std::getenv("USER")) state.user = user;
+  return state;
+}
+
+std::string euro(std::uint64_t cents) {
+  std::ostringstream s;
+  s << cents / 100 << "," << std::setw(2) << std::setfill('0') << cents % 100;
+  return s.str();
+}
+
+int importDta(CliContext& ctx, const CliArgs& args) {
+  if (args.positional.empty()) throw UsageError("import dta erwartet mindestens eine DTAUS-Datei");
+  const OnInvalid onInvalid = onInvalidOption(args);
+  RunState state = cliRunState(ctx);
+  state.PruefungAn = args.has("check-digits");
+  state.statisticsMode = args.has("statistik");
+  ImportCliUi ui(ctx.err, onInvalid);
+
+  // As in the window: every import starts without pending payments.
+  clearPendingPayments(state.store);
+  std::vector<std::filesystem::path> files(args.positional.begin(), args.positional.end());
+  DtausImport import(state, ui);
+  if (!import.prepare(files)) return kRefused;
+  const auto& t = import.totals();
+  ctx.out << "Dateien: " << t.dateien << ", Zahlungen: " << t.zahlungen << ", Betrag (DEM): " << euro(t.DEM)
+          << ", Betrag (EUR): " << euro(t.EUR) << "\n";
+  const DtausImport::Lauf lauf = import.run();
+  if (lauf.ergebnis != DtausImport::Ergebnis::Importiert) return kRefused;
+  ctx.out << lauf.gespeichert << " Zahlungen gespeichert, " << lauf.abgelehnt << " abgelehnt";
+  if (lauf.abgelehnt > 0) ctx.out << " (in " << lauf.fehlerdatei.string() << ")";
+  ctx.out << ".\n";
+  if (lauf.kanalGewaehlt) ctx.out << "Ausführung über " << state.chosenChannel << ".\n";
+  return kOk;
+}
+
+std::string shown(const std::string& fileText) {
+  return "\"" + fromAnsi(fileText.substr(0, fileText.find_last_not_of(' ') + 1)) + "\"";
+}
+
+// A prepared copy of a file in the temporary folder, removed again at the end.
+class TemporaryCopy {
+ public:
+  explicit TemporaryCopy(const std::filesystem::path& source) {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() / ("fremddatei-dtaus-" + std::to_string(rd()) + ".tmp");
+    lineBreaksRemoved_ = prepareDtausFile(source, path_);
+  }
+  ~TemporaryCopy() {
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+  bool lineBreaksRemoved() const { return lineBreaksRemoved_; }
+
+ private:
+  std::filesystem::path path_;
+  bool lineBreaksRemoved_ = false;
+};
+
+int showDtaus(CliContext& ctx, const CliArgs& args) {
+  if (args.positional.size() != 1) throw UsageError("dtaus show erwartet genau eine DTAUS-Datei");
+  const std::filesystem::path source = args.positional[0];
+  try {
+    TemporaryCopy copy(source);
+    if (copy.lineBreaksRemoved()) ctx.out << "Zeilenumbrüche entfernt; Bytepositionen ohne Zeilenumbrüche gezählt.\n";
+    DtausReader reader(copy.path(), source.string());
+    auto& o = ctx.out;
+    for (auto satz = reader.next(); satz != DtausReader::Satz::Ende; satz = reader.next()) {
+      if (satz == DtausReader::Satz::A) {
+        const Auftraggeber& a = reader.auftraggeber();
+        o << "A-Satz (Byte " << a.offset << "): " << a.Kennzeichen << ", BLZ " << a.BLZ << ", Konto " << a.KontoNr
+          << ", Auftraggeber " << shown(a.Name) << ", erstellt " << a.Datum << ", Referenz " << a.Referenz
+          << ", Ausführung " << shown(a.Ausfuehrungsdatum) << ", Währung " << (a.euroKennzeichen ? "EUR" : "DEM")
+          << "\n";
+      } else if (satz == DtausReader::Satz::C) {
+        const Zahlung& c = reader.zahlung();
+        o << "  C-Satz (Byte " << c.offset << "): Textschlüssel " << c.Textschluessel << ", BLZ " << c.BLZ
+          << ", Konto " << c.KontoNr << ", Name " << shown(c.Name) << ", Betrag (DEM) " << euro(c.BetragDEM)
+          << ", Betrag (EUR) " << euro(c.BetragEUR) << "\n";
+        o << "    Auftraggeber " << shown(c.AuftraggeberName) << ", BLZ " << c.AuftraggeberBLZ << ", Konto "
+          << c.AuftraggeberKontoNr << ", erstbeauftragt " << c.ErstBLZ << ", Kundennummer " << c.Kundennummer << "\n";
+        o << "    Verwendungszweck " << shown(c.VWZ1) << "\n";
+        for (const Erweiterung& e : c.erweiterungen) o << "    Erweiterung " << e.typ << " " << shown(e.text) << "\n";
+      } else {
+        const Summen& e = reader.summen();
+        o << "E-Satz (Byte " << e.offset << "): " << e.anzahl << " C-Sätze, Summe (DEM) " << euro(e.DEM)
+          << ", Summe (EUR) " << euro(e.EUR) << ", Summe Kontonummern " << e.KontoNr << ", Summe BLZ " << e.BLZ
+          << "; Kontrollsummen stimmen.\n";
+      }
+    }
+  } catch (const DtausFormatError& e) {
+    ctx.err << e.what() << "\n";
+    return kRefused;
+  } catch (const DtausFileRefused& e) {
+    ctx.err << e.what() << "\n";
+    return kRefused;
+  }
+  return kOk;
+}
+
+long accountNumber(const std::string& text) {
+  long value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value <= 0)
+    throw UsageError("--account erwartet die Nummer (Auf_Nr) eines Auftraggeberkontos");
+  return value;
+}
+
+int exportDta(CliContext& ctx, const CliArgs& args) {
+  if (!args.positional.empty()) throw UsageError("export dta erwartet keine weiteren Wörter");
+  const auto account = args.value("account"), key = args.value("key"), out = args.value("out");
+  if (!account || !key || !out) throw UsageError("export dta braucht --account, --key und --out");
+  const long aufNr = accountNumber(*account);
+  if (key->size() != 5 || store::DigitsOnly(*key) != *key) throw UsageError("--key erwartet einen Textschlüssel wie 51000");
+  CliUi ui(ctx.err);
+  const Summen s = writeDtausLogicalFile(
+      store::StoreConfig{ctx.dataFolder()}, ui, aufNr, "EUR", *key,
+      " where Auf_Nr = ? and Textschluessel = ? and Status = 'fremd' and Waehrung = 'EUR' order by ZahlungNr",
+      {aufNr, *key}, *out, "");
+  ctx.out << s.anzahl << " Zahlungen, Summe (EUR) " << euro(s.EUR) << ", an " << *out << " angehängt.\n";
+  return kOk;
+}
+
+}  // namespace
+
+std::vector<CliCommand> dtausCommands() {
+  return {
+      {"import dta",
+       "import dta [--data ORDNER] DATEI... [--check-digits] [--on-invalid skip|accept|stop] [--statistik]   "
+       "DTAUS-Dateien als Zahlungsaufträge einlesen",
+       {"check-digits", "statistik"}, importDta},
+      {"dtaus show", "dtaus show DATEI   alle Sätze einer DTAUS-Datei zeigen, Kontrollsummen prüfen", {}, showDtaus},
+      {"export dta", "export dta [--data ORDNER] --account AUF_NR --key TEXTSCHLÜSSEL --out DATEI   "
+                     "offene EUR-Zahlungen eines Auftraggeberkontos als DTAUS-Datei anhängen",
+       {}, exportDta},
+  };
+}
+
+}  // namespace fd
