@@ -10,10 +10,13 @@ namespace fd::store {
 
 namespace {
 
+// Column and table names are ASCII; comparing them without the C locale keeps row
+// operations cheap (every Set looks its column up by name).
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 // Keeps the password of inline database references out of error messages.
@@ -132,8 +135,10 @@ std::unique_ptr<Database> Database::open(const StoreConfig& config, const std::s
   }
   std::unique_ptr<Database> result(new Database(config, file, db));
   sqlite3_busy_timeout(db, config.busyTimeoutMs);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF;", nullptr, nullptr,
-               nullptr);
+  // An import run writes all its payments in one transaction: a page cache of 32 MB keeps
+  // the run's pages in memory instead of spilling them into the WAL before the commit.
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; "
+               "PRAGMA cache_size=-32768;", nullptr, nullptr, nullptr);
   for (int args : {2, 3})
     sqlite3_create_function(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlLike, nullptr, nullptr);
   return result;
@@ -265,7 +270,7 @@ Recordset Database::openTable(const std::string& table) {
 
 const std::vector<Database::Column>& Database::tableColumns(const std::string& table) {
   std::string key = table;
-  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : key) c = asciiLower(c);
   auto it = tables_.find(key);
   if (it != tables_.end()) return it->second;
   sqlite3_stmt* st = nullptr;
@@ -289,6 +294,7 @@ std::vector<std::string> Database::indexColumns(const std::string& table, const 
   // Index names are unique per table in the host's files but per file in SQLite, so the
   // schema names them "<table>_<index>".
   std::string sqliteName = table + "_" + index;
+  if (auto known = indexes_.find(sqliteName); known != indexes_.end()) return known->second;
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT name FROM pragma_index_info(?) ORDER BY seqno", -1, &st, nullptr) != SQLITE_OK)
     fail("index_info");
@@ -297,7 +303,7 @@ std::vector<std::string> Database::indexColumns(const std::string& table, const 
   while (sqlite3_step(st) == SQLITE_ROW) cols.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
   sqlite3_finalize(st);
   if (cols.empty()) throw StoreError("Der Index \"" + index + "\" der Tabelle \"" + table + "\" ist nicht vorhanden.");
-  return cols;
+  return indexes_[sqliteName] = std::move(cols);
 }
 
 void Database::beginTransaction() {
@@ -390,6 +396,15 @@ void Recordset::moveLast() {
 std::size_t Recordset::recordCount() const {
   ensureLoaded();
   return rows_.size();
+}
+
+std::vector<std::vector<Value>> Recordset::takeRows() {
+  ensureLoaded();
+  std::vector<std::vector<Value>> rows = std::move(rows_);
+  rows_.clear();
+  rowIds_.clear();
+  current_ = 0;
+  return rows;
 }
 
 std::size_t Recordset::columnIndex(std::string_view column) const {

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Fremddatei/store/JetSql.h"
@@ -90,9 +91,10 @@ class Database {
   StoreConfig config_;
   std::string file_;
   sqlite3* db_ = nullptr;
-  std::map<std::string, sqlite3_stmt*> statements_;
+  std::unordered_map<std::string, sqlite3_stmt*> statements_;  // prepared once per SQL text
   std::map<std::string, std::string> attachments_;  // canonical path → schema name
   std::map<std::string, std::vector<Column>> tables_;
+  std::map<std::string, std::vector<std::string>> indexes_;  // "<table>_<index>" → columns
   int transactionDepth_ = 0;
 };
 
@@ -115,6 +117,9 @@ class Recordset {
   std::size_t position() const { return current_; }
 
   const std::vector<std::string>& columns() const { return columns_; }
+  // Hands all rows over without copying them (for lists shown as a whole); the recordset
+  // is empty afterwards.
+  std::vector<std::vector<Value>> takeRows();
   // Column by name, case-insensitive as in the host's databases; unknown names are errors.
   const Value& operator[](std::string_view column) const;
   const Value& at(std::size_t index) const;

@@ -31,10 +31,15 @@ bool isBankCharacter(char32_t c) {
 }
 
 const GermanLetter* letterOfFileCode(unsigned char code) {
-  for (const auto& g : kGermanLetters)
-    for (unsigned char c : g.fileCodes)
-      if (c != 0 && c == code) return &g;
-  return nullptr;
+  // every character of every imported text passes here: one table look-up per byte
+  static const std::array<const GermanLetter*, 256> byCode = [] {
+    std::array<const GermanLetter*, 256> table{};
+    for (const auto& g : kGermanLetters)
+      for (unsigned char c : g.fileCodes)
+        if (c != 0) table[c] = &g;
+    return table;
+  }();
+  return byCode[code];
 }
 
 const GermanLetter* letterOf(char32_t c) {
@@ -83,24 +88,27 @@ class CleanWriter {
   explicit CleanWriter(bool keepUmlauts) : keepUmlauts_(keepUmlauts) {}
   bool full() const { return count_ >= kTextWidth; }
   void character(char32_t c, const GermanLetter* letter) {
-    if (letter) {
-      if (keepUmlauts_) {
-        put(letter->kept, 1);
-      } else {
-        put(std::string_view(letter->folded).substr(0, 1), 1);
-        put(std::string_view(letter->folded).substr(1, 1), 1);
-      }
+    if (letter && keepUmlauts_) {
+      put(letter->kept);
+    } else if (letter) {
+      put(letter->folded[0]);
+      put(letter->folded[1]);
     } else {
-      put(isBankCharacter(c) ? std::string(1, static_cast<char>(c)) : std::string(" "), 1);
+      put(isBankCharacter(c) ? static_cast<char>(c) : ' ');
     }
   }
   std::string result() && { return std::move(out_); }
 
  private:
-  void put(std::string_view utf8, std::size_t characters) {
+  void put(std::string_view utf8Character) {
     if (full()) return;
-    out_ += utf8;
-    count_ += characters;
+    out_ += utf8Character;
+    ++count_;
+  }
+  void put(char ascii) {
+    if (full()) return;
+    out_ += ascii;
+    ++count_;
   }
   bool keepUmlauts_;
   std::string out_;

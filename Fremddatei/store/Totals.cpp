@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "Fremddatei/store/JetSql.h"
 #include "Fremddatei/store/StorePayment.h"
 
 namespace fd::store {
@@ -112,13 +113,7 @@ PaymentGrid loadGrid(Database& db, const std::string& channel, const std::string
   grid.textschluessel = textschluessel;
   Recordset rs = db.openRecordset(PaymentGridQuery(db, channel, textschluessel, today));
   grid.columns = rs.columns();
-  grid.rows.reserve(rs.recordCount());
-  for (; !rs.eof(); rs.moveNext()) {
-    std::vector<Value> row;
-    row.reserve(grid.columns.size());
-    for (std::size_t i = 0; i < grid.columns.size(); ++i) row.push_back(rs.at(i));
-    grid.rows.push_back(std::move(row));
-  }
+  grid.rows = rs.takeRows();
   return grid;
 }
 
@@ -143,7 +138,7 @@ std::string JetDateLiteral(std::string_view isoDate) {
   // "yyyy-mm-dd" → "#m/d/yyyy#"
   std::string d(isoDate);
   int year = std::stoi(d.substr(0, 4)), month = std::stoi(d.substr(5, 2)), day = std::stoi(d.substr(8, 2));
-  return "#" + std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year) + "#";
+  return jetDateLiteral(year, month, day);
 }
 
 void RebuildTotals(const StoreConfig& config, UiPort& ui, const std::string& today) {

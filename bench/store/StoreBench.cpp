@@ -1,0 +1,125 @@
+// Storing an import run's payments and showing them: StorePayment throughput inside one
+// run's transaction, and the totals plus the five payment grids over a full run.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "Fremddatei/store/Schema.h"
+#include "Fremddatei/store/StorePayment.h"
+#include "Fremddatei/store/Totals.h"
+
+namespace {
+
+constexpr int kPaymentsPerRun = 32767;  // the most one run may hold
+const char* const kKeys[] = {"51000", "05000", "53000", "54000", "04000"};
+
+class NoUi : public fd::UiPort {
+ public:
+  fd::Answer ask(const fd::MessageBox& box) override { return box.defaultAnswer; }
+};
+
+std::filesystem::path freshFolder(const std::string& name) {
+  auto folder = std::filesystem::temp_directory_path() / name;
+  std::filesystem::remove_all(folder);
+  fd::store::createSchema(folder);
+  return folder;
+}
+
+constexpr int kFilesPerRun = 4;
+
+// The n-th payment of a run: recipients repeat every 4 payments (one row per recipient,
+// updated on each repeat); each of the run's files has its own ordering account.
+fd::store::ImportRecord payment(int n) {
+  fd::store::ImportRecord r;
+  r.Nr = std::to_string(n);
+  r.Name = "Empf\xE4nger Nummer " + std::to_string(n / 4);
+  r.Ort = "M\xFCnchen";
+  r.KontoNr = std::to_string(1000000 + n / 4);
+  r.BLZ = "37040044";
+  r.Bank = "Commerzbank";
+  r.Waehrung = "EUR";
+  r.BetragEURO = 10.0 + n % 100;
+  r.VWZ[0] = "Rechnung " + std::to_string(n);
+  r.VWZ[1] = "Kunde Stra\xDF" "e 5";
+  r.Textschluessel = kKeys[n % 5];
+  r.AuftraggeberKontoNr = std::to_string(99000 + n * kFilesPerRun / kPaymentsPerRun);
+  r.AuftraggeberBLZ = "50010517";
+  r.AuftraggeberBank = "ING";
+  r.AuftraggeberName = "Firma";
+  return r;
+}
+
+void storeRun(const fd::RunState& state, int count) {
+  fd::store::PaymentStore run(state.store);
+  long aufNr = 0;
+  for (int n = 0; n < count; ++n) {
+    fd::store::ImportRecord r = payment(n);
+    // as an importer does: the ordering account once per file (its A record)
+    if (n % (kPaymentsPerRun / kFilesPerRun) == 0) {
+      run.findOrCreateOrderingAccount(r, state);
+      aufNr = r.AuftraggeberAufNr;
+    }
+    r.AuftraggeberAufNr = aufNr;
+    run.storePayment(r, false, state);
+  }
+  run.bestandPro().execute("update Zahlungen set BestandNr = 0 where BestandNr = -1");
+  run.commit();
+}
+
+void BM_StorePaymentRun(benchmark::State& bench) {
+  fd::RunState state;
+  state.user = "bench";
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    state.store.folder = freshFolder("fd-bench-store-run");
+    bench.ResumeTiming();
+    storeRun(state, kPaymentsPerRun);
+  }
+  bench.SetItemsProcessed(bench.iterations() * kPaymentsPerRun);
+  std::filesystem::remove_all(state.store.folder);
+}
+BENCHMARK(BM_StorePaymentRun)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A folder with one full run pending, accounts set up for both channels with an HBCI contact.
+const fd::RunState& pendingRun() {
+  static const fd::RunState state = [] {
+    fd::RunState s;
+    s.user = "bench";
+    s.store.folder = freshFolder("fd-bench-store-totals");
+    storeRun(s, kPaymentsPerRun);
+    auto stamm = fd::store::Database::open(s.store, "StammPro.mdb");
+    stamm->execute("update Auftraggeber set HBCI = true, Btx = true");
+    auto kontakt = fd::store::Database::open(s.store, "orvantis Pro.mdb");
+    for (auto a = stamm->openRecordset("select KontoNr, BLZ from Auftraggeber"); !a.eof(); a.moveNext())
+      kontakt->execute("insert into Kontakt (KontoNr, BLZ, HBCIKontakt) values (?, ?, 'K')", {a["KontoNr"], a["BLZ"]});
+    return s;
+  }();
+  return state;
+}
+
+void BM_TotalsAndGrids(benchmark::State& bench, const char* channel) {
+  fd::RunState state = pendingRun();
+  state.chosenChannel = channel;
+  NoUi ui;
+  std::size_t rows = 0;
+  for (auto _ : bench) {
+    fd::store::PaymentGrids grids = fd::store::FillPaymentGrids(state, ui);
+    rows = 0;
+    for (const auto& g : grids) rows += g.rows.size();
+    benchmark::DoNotOptimize(rows);
+  }
+  if (rows != kPaymentsPerRun) bench.SkipWithError("not every payment listed");
+  bench.SetItemsProcessed(bench.iterations() * kPaymentsPerRun);
+}
+void BM_RebuildTotals(benchmark::State& bench) {
+  const fd::RunState& state = pendingRun();
+  NoUi ui;
+  for (auto _ : bench) fd::store::RebuildTotals(state.store, ui);
+  bench.SetItemsProcessed(bench.iterations() * kPaymentsPerRun);
+}
+BENCHMARK(BM_RebuildTotals)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_TotalsAndGrids, HBCI, "HBCI")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TotalsAndGrids, TOnline, "T-Online")->Unit(benchmark::kMillisecond);
+
+}  // namespace
