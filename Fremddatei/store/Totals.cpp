@@ -1,5 +1,6 @@
 #include "Fremddatei/store/Totals.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -170,8 +171,11 @@ std::size_t PaymentGrid::column(std::string_view name) const {
 
 std::string PaymentGridQuery(const Database& bestandPro, const std::string& channel, const std::string& textschluessel,
                              const std::string& today) {
-  // The text key is one of the module's five keys, never outside input: it may stand in
-  // the SQL text as the grid's record source always had it.
+  // The text key stands in the SQL text as the grid's record source always had it; only
+  // the module's own keys may get there.
+  const bool knownKey = std::any_of(kOrderKinds.begin(), kOrderKinds.end(),
+                                    [&](const OrderKind& k) { return textschluessel == k.textschluessel; });
+  if (!knownKey) throw StoreError("Unbekannter Textschlüssel \"" + textschluessel + "\".");
   const std::string dueToday = " and Zahlungen.Status = 'fremd' and Zahlungen.TerminVon <= " + JetDateLiteral(today);
   const std::string joins = " where Zahlungen.EZ = EmpfZahlpfl.lfdNr and Zahlungen.Auf_Nr = Auftraggeber.Auf_Nr"
                             " and Zahlungen.Textschluessel = '" + textschluessel + "'";
