@@ -107,13 +107,20 @@ int runCli(const std::vector<CliCommand>& commands, const std::vector<std::strin
   }
 }
 
-std::vector<CliCommand> appCommands() {
+std::vector<CliCommand> appCommands(const DemoSetup& demo) {
   return {
-      {"init", "init [--data ORDNER] [--demo]   Datenordner mit allen Datenbanken anlegen", {"demo"},
-       [](CliContext& ctx, const CliArgs& args) {
+      {"init",
+       "init [--data ORDNER] [--demo]   Datenordner mit allen Datenbanken anlegen (--demo: mit Beispieldaten; "
+       "Vorhandenes bleibt erhalten)",
+       {"demo"},
+       [demo](CliContext& ctx, const CliArgs& args) {
          if (!args.positional.empty()) throw UsageError("init erwartet keine weiteren Wörter");
          auto folder = ctx.dataFolder();
          store::createSchema(folder);
+         if (args.has("demo")) {
+           for (const auto& line : createDemoData(folder, demo.options)) ctx.out << "Angelegt: " << line << "\n";
+           if (demo.complete) demo.complete(ctx, folder);
+         }
          ctx.out << "Datenordner " << folder.string() << " ist bereit.\n";
          return 0;
        }},

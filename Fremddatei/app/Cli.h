@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Fremddatei/app/Demo.h"
 #include "Fremddatei/app/UiPort.h"
 
 namespace fd {
@@ -61,6 +62,13 @@ class CliUi : public UiPort {
 int runCli(const std::vector<CliCommand>& commands, const std::vector<std::string>& words, std::ostream& out,
            std::ostream& err, std::istream& in);
 
-std::vector<CliCommand> appCommands();
+// What "init --demo" needs from the layers above the app core.
+struct DemoSetup {
+  DemoOptions options;
+  // Runs after the demo rows were added (e.g. loads the bank directory when it is empty).
+  std::function<void(CliContext&, const std::filesystem::path& folder)> complete;
+};
+
+std::vector<CliCommand> appCommands(const DemoSetup& demo = {});
 
 }  // namespace fd

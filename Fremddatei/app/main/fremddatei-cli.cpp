@@ -1,12 +1,41 @@
 // fremddatei-cli: the module's operations for batch use and scripting.
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
 #include "Fremddatei/app/Cli.h"
+#include "Fremddatei/store/Database.h"
+#include "Fremddatei/validation/BankDirectoryImport.h"
 #include "Fremddatei/validation/ValidationCli.h"
 
+namespace {
+
+// The bank-code file of Debian's package libktoblzcheck1v5.
+const std::filesystem::path kBundesbankFile = "/usr/share/ktoblzcheck/blz_20200420.txt";
+
+// A demo installation needs a bank directory; one that holds banks already is kept.
+void loadDemoBankDirectory(fd::CliContext& ctx, const std::filesystem::path& folder) {
+  const fd::store::StoreConfig config{folder};
+  {
+    auto db = fd::store::Database::open(config, "BLZPro.mdb");
+    if (db->openRecordset("select count(*) as Anzahl from Bankleitzahlen")["Anzahl"].integer() != 0) return;
+  }
+  if (!std::filesystem::exists(kBundesbankFile)) {
+    ctx.err << "Bankleitzahlendatei " << kBundesbankFile.string()
+            << " fehlt (Paket libktoblzcheck1v5); das Bankleitzahlenverzeichnis bleibt leer.\n";
+    return;
+  }
+  auto result = fd::validation::importBankDirectory(config, kBundesbankFile);
+  ctx.out << "Angelegt: Bankleitzahlenverzeichnis mit " << result.banks << " Bankleitzahlen, Stand " << result.stand
+          << "\n";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  std::vector<fd::CliCommand> commands = fd::appCommands();
+  fd::DemoSetup demo;
+  demo.complete = loadDemoBankDirectory;
+  std::vector<fd::CliCommand> commands = fd::appCommands(demo);
   for (auto& c : fd::validationCommands()) commands.push_back(std::move(c));
   std::vector<std::string> words(argv + 1, argv + argc);
   return fd::runCli(commands, words, std::cout, std::cerr, std::cin);
