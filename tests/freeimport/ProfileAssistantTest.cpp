@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <deque>
 
 #include "Fremddatei/freeimport/AssistantSamples.h"
 #include "Fremddatei/freeimport/FieldMapping.h"
 #include "Fremddatei/freeimport/ProfileWriter.h"
-#include "tests/support/TestSupport.h"
+#include "tests/freeimport/AssistantTestUi.h"
 
 namespace fd::freeimport {
 namespace {
@@ -18,29 +17,7 @@ using fd::test::readFile;
 using fd::test::TempDataFolder;
 using fd::test::writeFile;
 
-// Answers the name and amount dialogs from queues, and message boxes like ScriptedUi.
-class AssistantUi : public fd::test::ScriptedUi {
- public:
-  std::deque<std::string> names;
-  std::deque<std::string> amounts;  // an empty entry cancels the amount dialog
-  std::string currency = "EUR";
-  std::vector<bool> currencyAsked;
-
-  std::string askProfileName() override {
-    if (names.empty()) return {};
-    std::string name = names.front();
-    names.pop_front();
-    return name;
-  }
-  bool askFixedAmount(bool askCurrency, std::string& amount, std::string& chosenCurrency) override {
-    currencyAsked.push_back(askCurrency);
-    if (amounts.empty() || amounts.front().empty()) return false;
-    amount = amounts.front();
-    amounts.pop_front();
-    if (askCurrency) chosenCurrency = currency;
-    return true;
-  }
-};
+using test::AssistantUi;
 
 MappingDraft separatedDraft(std::vector<std::string> types) {
   MappingDraft draft;

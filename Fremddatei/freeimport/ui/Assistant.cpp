@@ -1,0 +1,164 @@
+#include "Fremddatei/freeimport/ui/Assistant.h"
+
+#include <QDialog>
+#include <QEventLoop>
+
+#include "Fremddatei/app/ProfileStrings.h"
+#include "Fremddatei/freeimport/AssistantSamples.h"
+#include "Fremddatei/freeimport/DataFile.h"
+#include "Fremddatei/freeimport/ui/f_Assi1.h"
+#include "Fremddatei/freeimport/ui/f_Assi2.h"
+#include "Fremddatei/freeimport/ui/f_Assi2v.h"
+#include "Fremddatei/freeimport/ui/f_Assi3.h"
+#include "Fremddatei/freeimport/ui/f_Assi_Betrag.h"
+#include "Fremddatei/freeimport/ui/f_Assi_Name.h"
+#include "Fremddatei/freeimport/ui/f_openDatei.h"
+
+namespace fd::freeimport::ui {
+
+Assistant::Assistant(RunState& state, UiPort& stepUi, UiPort& importUi, QWidget* parent)
+    : QObject(parent), state_(state), ui_(stepUi), importUi_(importUi), parent_(parent) {
+  const std::filesystem::path programFolder = state_.dataFolder();
+  chooser_ = new f_openDatei(rememberedImportFolder(kImportPfadAsci, programFolder), ui_, parent);
+  step1_ = new f_Assi1(assistant_, parent);
+  step2_ = new f_Assi2(assistant_, parent);
+  step2v_ = new f_Assi2v(assistant_, parent);
+  step3_ = new f_Assi3(assistant_, ui_, programFolder, parent);
+  step3v_ = new f_Assi3v(assistant_, ui_, programFolder, parent);
+
+  connect(chooser_, &QDialog::finished, this, [this] {
+    if (chooser_->choiceMade()) fileChosen();
+    else end();
+  });
+
+  connect(step1_, &f_Assi1::weiter, this, [this] {
+    if (assistant_.fixedWidth) {
+      step2_->load();
+      showStep(step2_);
+    } else {
+      step2v_->load();
+      showStep(step2v_);
+    }
+  });
+  connect(step1_, &f_Assi1::abbrechen, this, &Assistant::end);
+
+  connect(step2_, &f_Assi2::weiter, this, [this] {
+    step3_->load();
+    showStep(step3_);
+  });
+  connect(step2v_, &f_Assi2v::weiter, this, [this] {
+    step3v_->load();
+    showStep(step3v_);
+  });
+  connect(step2_, &f_Assi2::zurueck, this, [this] { showStep(step1_); });
+  connect(step2v_, &f_Assi2v::zurueck, this, [this] { showStep(step1_); });
+  connect(step2_, &f_Assi2::abbrechen, this, &Assistant::end);
+  connect(step2v_, &f_Assi2v::abbrechen, this, &Assistant::end);
+
+  connect(step3_, &MappingStep::zurueck, this, [this] { showStep(step2_); });
+  connect(step3v_, &MappingStep::zurueck, this, [this] { showStep(step2v_); });
+  for (MappingStep* step3 : {step3_, step3v_}) {
+    connect(step3, &MappingStep::abbrechen, this, &Assistant::end);
+    connect(step3, &MappingStep::profileWritten, this, &Assistant::openImportWindow);
+  }
+  // Escape or the window's close box leave a step like "Abbrechen".
+  for (QDialog* step : std::initializer_list<QDialog*>{step1_, step2_, step2v_, step3_, step3v_})
+    connect(step, &QDialog::rejected, this, &Assistant::end);
+}
+
+Assistant::~Assistant() {
+  for (QWidget* window : std::initializer_list<QWidget*>{chooser_, step1_, step2_, step2v_, step3_, step3v_})
+    delete window;
+  delete importWindow_.data();
+}
+
+MappingStep* Assistant::step3Fixed() const { return step3_; }
+MappingStep* Assistant::step3Separated() const { return step3v_; }
+
+void Assistant::start() {
+  running_ = true;
+  assistant_ = AssistantState{};
+  showStep(chooser_);
+}
+
+void Assistant::fileChosen() {
+  assistant_.dataFiles = chooser_->selectedFiles();
+  assistant_.dataFolder = chooser_->folder();
+  try {
+    assistant_.sampleLines = readSampleLines(assistant_.dataFile());
+  } catch (const std::exception& error) {
+    ui_.tell(error.what(), Icon::Critical);
+    end();
+    return;
+  }
+  step1_->load();
+  showStep(step1_);
+}
+
+void Assistant::showStep(QWidget* step) {
+  if (shown_ && shown_ != step) shown_->hide();
+  shown_ = step;
+  step->setWindowModality(Qt::ApplicationModal);
+  step->show();
+  step->raise();
+  step->activateWindow();
+}
+
+void Assistant::openImportWindow() {
+  if (!importWindowFactory_) {
+    end();
+    return;
+  }
+  if (shown_) shown_->hide();
+  delete importWindow_.data();
+  importWindow_ = importWindowFactory_(state_, importUi_, assistant_, parent_);
+  if (!importWindow_) {
+    end();
+    return;
+  }
+  connect(importWindow_, SIGNAL(zurueck()), this, SLOT(backToMapping()));
+  connect(importWindow_, &QDialog::finished, this, [this] {
+    // "< Zurück" hides the window and shows the mapping again; any other way out ends here.
+    if (shown_ == importWindow_) end();
+  });
+  showStep(importWindow_);
+}
+
+void Assistant::backToMapping() {
+  showStep(assistant_.writtenBy == "ASSI3" ? static_cast<QWidget*>(step3_) : step3v_);
+}
+
+void Assistant::end() {
+  if (!running_) return;
+  running_ = false;
+  for (QWidget* window : std::initializer_list<QWidget*>{chooser_, step1_, step2_, step2v_, step3_, step3v_})
+    window->hide();
+  if (importWindow_) importWindow_->hide();
+  shown_ = nullptr;
+  emit finished();
+}
+
+std::string AssistantDialogsUi::askProfileName() {
+  f_Assi_Name dialog(outer_, parent_);
+  dialog.exec();
+  return dialog.profileName();
+}
+
+bool AssistantDialogsUi::askFixedAmount(bool askCurrency, std::string& amount, std::string& currency) {
+  f_Assi_Betrag dialog(askCurrency, outer_, parent_);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  amount = dialog.amount();
+  currency = dialog.currency();
+  return true;
+}
+
+void runProfileAssistant(RunState& state, UiPort& ui, QWidget* parent) {
+  AssistantDialogsUi stepUi(ui, parent);
+  Assistant assistant(state, stepUi, ui, parent);
+  QEventLoop loop;
+  QObject::connect(&assistant, &Assistant::finished, &loop, &QEventLoop::quit);
+  assistant.start();
+  if (assistant.running()) loop.exec();
+}
+
+}  // namespace fd::freeimport::ui

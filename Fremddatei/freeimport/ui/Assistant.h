@@ -1,0 +1,107 @@
+#pragma once
+// The profile assistant as a whole: file chooser, step 1 (file type and first line),
+// step 2 (ruler or separator), step 3 (field mapping and writing the profile), then the
+// free-format import window with the new profile. One step window is shown at a time; all
+// stay loaded while the assistant runs, so "< Zurück" finds the earlier settings, and
+// "Abbrechen" in any step ends the assistant without a profile.
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/freeimport/AssistantState.h"
+
+class QDialog;
+class QWidget;
+
+namespace fd::freeimport::ui {
+
+class f_openDatei;
+class f_Assi1;
+class f_Assi2;
+class f_Assi2v;
+class MappingStep;
+
+// Runs the assistant for payment orders and returns when its last window has closed (the
+// main window's assistant choice). ui answers the questions of the steps and of the import
+// window; the name and amount dialogs are the assistant's own.
+void runProfileAssistant(RunState& state, UiPort& ui, QWidget* parent);
+
+class Assistant : public QObject {
+  Q_OBJECT
+ public:
+  // The import window opened with the new profile; it must emit `zurueck` ("< Zurück")
+  // when the user goes back to the mapping, and be a dialog that finishes otherwise.
+  using ImportWindowFactory = std::function<QDialog*(RunState& state, UiPort& ui, const AssistantState& assistant,
+                                                     QWidget* parent)>;
+
+  // stepUi answers the steps' questions, including askProfileName and askFixedAmount (see
+  // AssistantDialogsUi); importUi those of the import window (account choice, editor).
+  Assistant(RunState& state, UiPort& stepUi, UiPort& importUi, QWidget* parent = nullptr);
+  ~Assistant() override;
+
+  // Opens the file chooser in the remembered folder of free-format files.
+  void start();
+  bool running() const { return running_; }
+
+  // Replaces the import window opened at the end (tests).
+  void setImportWindowFactory(ImportWindowFactory factory) { importWindowFactory_ = std::move(factory); }
+
+  const AssistantState& assistantState() const { return assistant_; }
+  f_openDatei* fileChooser() const { return chooser_; }
+  f_Assi1* step1() const { return step1_; }
+  f_Assi2* step2Fixed() const { return step2_; }
+  f_Assi2v* step2Separated() const { return step2v_; }
+  MappingStep* step3Fixed() const;
+  MappingStep* step3Separated() const;
+  QDialog* importWindow() const { return importWindow_; }
+
+ signals:
+  void finished();
+
+ private:
+  void fileChosen();
+  void showStep(QWidget* step);
+  void openImportWindow();
+  void end();
+
+ private slots:
+  void backToMapping();
+
+ private:
+
+  RunState& state_;
+  UiPort& ui_;
+  UiPort& importUi_;
+  QPointer<QWidget> parent_;
+  AssistantState assistant_;
+  bool running_ = false;
+  ImportWindowFactory importWindowFactory_;
+
+  f_openDatei* chooser_ = nullptr;
+  f_Assi1* step1_ = nullptr;
+  f_Assi2* step2_ = nullptr;
+  f_Assi2v* step2v_ = nullptr;
+  MappingStep* step3_ = nullptr;
+  MappingStep* step3v_ = nullptr;
+  QPointer<QDialog> importWindow_;
+  QPointer<QWidget> shown_;
+};
+
+// The port of the assistant's steps: the name and amount questions open f_Assi_Name and
+// f_Assi_Betrag, everything else goes to the port of the windows around it.
+class AssistantDialogsUi : public UiPort {
+ public:
+  AssistantDialogsUi(UiPort& outer, QWidget* parent) : outer_(outer), parent_(parent) {}
+  Answer ask(const MessageBox& box) override { return outer_.ask(box); }
+  std::string askProfileName() override;
+  bool askFixedAmount(bool askCurrency, std::string& amount, std::string& currency) override;
+
+ private:
+  UiPort& outer_;
+  QPointer<QWidget> parent_;
+};
+
+}  // namespace fd::freeimport::ui

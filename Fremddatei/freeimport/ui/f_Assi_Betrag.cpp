@@ -1,0 +1,67 @@
+#include "Fremddatei/freeimport/ui/f_Assi_Betrag.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "Fremddatei/freeimport/FieldMapping.h"
+#include "Fremddatei/freeimport/ui/AssistantWidgets.h"
+
+namespace fd::freeimport::ui {
+
+f_Assi_Betrag::f_Assi_Betrag(bool askCurrency, UiPort& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+  setObjectName("f_Assi_Betrag");
+  setWindowTitle("Profil-Assistent");
+  auto* layout = new QVBoxLayout(this);
+  addHeading(layout, "Sie haben keine Spalte als Betragsfeld definiert.",
+             "Alle Zahlungen werden mit dem nachfolgend festgelegten Wert importiert.");
+
+  auto* form = new QFormLayout;
+  amountField_ = new QLineEdit;
+  amountField_->setObjectName("Betrag");
+  // The importers read the fixed amount in German notation: digits and a decimal comma.
+  amountField_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression("[0-9]{0,11}(,[0-9]{0,2})?"), amountField_));
+  currencyList_ = new QComboBox;
+  currencyList_->setObjectName("ComboWaehrung");
+  for (std::string_view currency : kOtherCurrencies) currencyList_->addItem(QString::fromUtf8(currency.data(), currency.size()));
+  currencyList_->setEnabled(askCurrency);
+  form->addRow("Betrag", amountField_);
+  form->addRow("Währung", currencyList_);
+  layout->addLayout(form);
+
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  auto* next = new QPushButton("&Weiter >");
+  next->setObjectName("Befehl2");
+  next->setDefault(true);
+  auto* cancel = new QPushButton("&Abbrechen");
+  cancel->setObjectName("Befehl1");
+  row->addWidget(next);
+  row->addWidget(cancel);
+  layout->addLayout(row);
+
+  connect(next, &QPushButton::clicked, this, &f_Assi_Betrag::weiter);
+  connect(cancel, &QPushButton::clicked, this, [this] {
+    amount_.clear();
+    currency_.clear();
+    reject();
+  });
+}
+
+void f_Assi_Betrag::weiter() {
+  if (currencyList_->isEnabled() && currencyList_->currentText().isEmpty()) {
+    ui_.tell("'Währung ist ein Pflichtfeld.", Icon::Exclamation, "Weiter...");
+    return;
+  }
+  if (currencyList_->isEnabled()) currency_ = currencyList_->currentText().toStdString();
+  amount_ = amountField_->text().toStdString();
+  accept();
+}
+
+}  // namespace fd::freeimport::ui

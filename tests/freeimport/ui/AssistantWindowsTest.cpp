@@ -1,0 +1,347 @@
+// The profile assistant's windows driven under the offscreen platform: the ruler's
+// gestures, the file chooser, and whole runs on a separated and a fixed-width sample.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <cstdlib>
+
+#include "Fremddatei/app/ProfileStrings.h"
+#include "Fremddatei/freeimport/Profile.h"
+#include "Fremddatei/freeimport/ui/Assistant.h"
+#include "Fremddatei/freeimport/ui/RulerView.h"
+#include "Fremddatei/freeimport/ui/f_Assi1.h"
+#include "Fremddatei/freeimport/ui/f_Assi2.h"
+#include "Fremddatei/freeimport/ui/f_Assi2v.h"
+#include "Fremddatei/freeimport/ui/f_Assi3.h"
+#include "Fremddatei/freeimport/ui/f_openDatei.h"
+#include "tests/freeimport/AssistantTestUi.h"
+
+namespace fd::freeimport::ui {
+namespace {
+
+using fd::test::readFile;
+using fd::test::TempDataFolder;
+using fd::test::writeFile;
+
+template <typename T = QWidget>
+T* child(QWidget* window, const char* name) {
+  T* found = window->findChild<T*>(name);
+  EXPECT_NE(found, nullptr) << name;
+  return found;
+}
+
+void click(QWidget* window, const char* button) { QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton); }
+
+// A choice in a list, as the user makes it (the list reports it as activated).
+void choose(QComboBox* combo, const QString& text) {
+  const int index = combo->findText(text);
+  ASSERT_GE(index, 0) << text.toStdString();
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);
+}
+
+void chooseType(MappingStep* step, int row, const char* type) {
+  step->selectRow(row);
+  choose(child<QComboBox>(step, "Kombi1"), QString::fromUtf8(type));
+}
+
+// A folder of data files and settings for one test; the remembered folder lives in its
+// own win.ini.
+class AssistantWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("FREMDDATEI_CONFIG", (data.path() / "config").c_str(), 1);
+    state.store = data.config();
+    std::filesystem::create_directories(data.path() / "import");
+  }
+
+  // The stand-in for the import window: records what it was opened with.
+  QDialog* openImport(const AssistantState& assistant, QWidget* parent) {
+    ++importOpened;
+    importedProfile = assistant.profilePath.value_or("");
+    importedData = assistant.dataFile();
+    auto* window = new QDialog(parent);
+    window->setObjectName("f_freiImprt");
+    return window;
+  }
+
+  void startWith(Assistant& assistant, const std::string& fileName) {
+    assistant.setImportWindowFactory([this](RunState&, UiPort&, const AssistantState& a, QWidget* parent) {
+      return openImport(a, parent);
+    });
+    assistant.start();
+    f_openDatei* chooser = assistant.fileChooser();
+    ASSERT_TRUE(chooser->isVisible());
+    chooser->setFolder(data.path() / "import");
+    choose(child<QComboBox>(chooser, "Combo1"), "Alle Dateien (*.*)");
+    auto* files = child<QListWidget>(chooser, "File1");
+    auto found = files->findItems(QString::fromStdString(fileName), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    found[0]->setSelected(true);
+    click(chooser, "Command2");
+    ASSERT_TRUE(assistant.step1()->isVisible()) << ui.transcript();
+  }
+
+  TempDataFolder data;
+  RunState state;
+  test::AssistantUi ui;
+  int importOpened = 0;
+  std::filesystem::path importedProfile, importedData;
+};
+
+TEST_F(AssistantWindows, FileChooserFiltersByTypeRefusesNoChoiceAndRemembersTheFolder) {
+  writeFile(data.path() / "import" / "a.CSV", "x");
+  writeFile(data.path() / "import" / "b.txt", "x");
+  f_openDatei chooser(data.path() / "import", ui);
+  chooser.show();
+
+  auto* files = child<QListWidget>(&chooser, "File1");
+  choose(child<QComboBox>(&chooser, "Combo1"), "Excel (*.CSV)");
+  ASSERT_EQ(files->count(), 1);  // the host's file names ignore case
+  EXPECT_EQ(files->item(0)->text(), "a.CSV");
+  choose(child<QComboBox>(&chooser, "Combo1"), "Alle Dateien (*.*)");
+  EXPECT_EQ(files->count(), 2);
+
+  click(&chooser, "Command2");
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, "Sie haben keine Datei ausgewählt.");
+  EXPECT_EQ(ui.shown[0].icon, Icon::Exclamation);
+  EXPECT_FALSE(chooser.choiceMade());
+
+  files->item(1)->setSelected(true);
+  child<QCheckBox>(&chooser, "Check1")->setChecked(true);
+  click(&chooser, "Command2");
+  ASSERT_TRUE(chooser.choiceMade());
+  ASSERT_EQ(chooser.selectedFiles().size(), 1u);
+  EXPECT_EQ(chooser.selectedFiles()[0].filename(), "b.txt");
+  const std::filesystem::path remembered = rememberedImportFolder(kImportPfadAsci, "/nirgends");
+  EXPECT_EQ(std::filesystem::canonical(remembered), std::filesystem::canonical(data.path() / "import"));
+}
+
+TEST_F(AssistantWindows, RulerAddsMovesAndRemovesBoundariesAtCharacterEdges) {
+  AssistantState assistant;
+  assistant.sampleLines = {"Kopf", std::string(120, 'x'), "12345678901234567890"};
+  assistant.skip = 1;
+  f_Assi2 step(assistant);
+  step.resize(700, 420);
+  step.load();
+  step.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&step));
+  RulerView* view = step.rulerView();
+  auto* label = child<QLabel>(&step, "Bezeichnung7");
+
+  QTest::mouseMove(view, view->samplePoint(7, 1));
+  EXPECT_EQ(label->text(), "aktuelle Position: 7");
+
+  QTest::mouseClick(view, Qt::LeftButton, {}, view->samplePoint(10, 1));
+  QTest::mouseClick(view, Qt::LeftButton, {}, view->samplePoint(4, 0));
+  QTest::mouseClick(view, Qt::LeftButton, {}, view->samplePoint(4, 1));  // the same edge again
+  EXPECT_EQ(step.ruler().boundaries(), (std::vector<int>{10, 4, 4}));
+
+  // drag the marker of 10 to 25
+  QTest::mousePress(view, Qt::LeftButton, {}, view->markerPoint(10));
+  QTest::mouseMove(view, view->markerPoint(25));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, view->markerPoint(25));
+  EXPECT_EQ(step.ruler().boundaries(), (std::vector<int>{25, 4, 4}));
+  EXPECT_EQ(label->text(), "aktuelle Position: 25");
+
+  // a double click on a marker removes one boundary
+  QTest::mouseDClick(view, Qt::LeftButton, {}, view->markerPoint(4));
+  EXPECT_EQ(step.ruler().sorted(), (std::vector<int>{4, 25}));
+
+  // scrolled by 30 characters the same point is 30 characters further right
+  auto* scrollBar = child<QScrollBar>(&step, "HBildlauf1");
+  ASSERT_GE(scrollBar->maximum(), 30);
+  scrollBar->setValue(30);
+  QTest::mouseClick(view, Qt::LeftButton, {}, view->samplePoint(35, 1));
+  EXPECT_EQ(step.ruler().sorted(), (std::vector<int>{4, 25, 35}));
+  QTest::mouseMove(view, view->samplePoint(40));
+  EXPECT_EQ(label->text(), "aktuelle Position: 40");
+
+  click(&step, "Befehl2");
+  EXPECT_EQ(assistant.boundaries, (std::vector<int>{4, 25, 35}));
+}
+
+TEST_F(AssistantWindows, SeparatedFileFromChooserToTheImportWindow) {
+  writeFile(data.path() / "import" / "zahlungen.csv",
+            "Name;Konto;BLZ;Betrag;Zweck\r\n"
+            "\"M\xFCller\";1234567890;37040044;12,50;\"Rechnung 1;2\"\r\n"
+            "Meier;987;10020030;1,00;Miete\r\n");
+  Assistant assistant(state, ui, ui);
+  startWith(assistant, "zahlungen.csv");
+
+  auto* step1 = assistant.step1();
+  EXPECT_EQ(child<QTableWidget>(step1, "Grid1")->rowCount(), 3);
+  auto* startLine = child<QComboBox>(step1, "Combo1");
+  EXPECT_EQ(startLine->count(), 3);
+  EXPECT_EQ(startLine->currentText(), "1");
+  startLine->setCurrentText("2");
+  click(step1, "Befehl2");
+  EXPECT_EQ(assistant.assistantState().skip, 1);
+
+  auto* step2 = assistant.step2Separated();
+  ASSERT_TRUE(step2->isVisible());
+  EXPECT_FALSE(step1->isVisible());
+  auto* preview = child<QTableWidget>(step2, "SGrid1");
+  // the separators are counted on the first record: five of them, six columns
+  ASSERT_EQ(preview->columnCount(), 6);
+  EXPECT_EQ(preview->item(1, 0)->text(), QString::fromUtf8("Müller"));
+  EXPECT_EQ(preview->item(1, 4)->text(), "Rechnung 1");
+  EXPECT_EQ(preview->item(1, 5)->text(), "2");
+  click(step2, "Befehl2");
+
+  MappingStep* step3 = assistant.step3Separated();
+  ASSERT_TRUE(step3->isVisible());
+  EXPECT_EQ(child<QTableWidget>(step3, "SGrid2")->columnCount(), 2);  // no "Info" for separated files
+  chooseType(step3, 0, "Name");
+  chooseType(step3, 1, "Konto-Nr");
+  chooseType(step3, 2, "BLZ");
+  chooseType(step3, 3, "Betrag");
+  EXPECT_TRUE(child<QWidget>(step3, "B_Betrag")->isVisible());
+  choose(child<QComboBox>(step3, "Kombi3"), "MMMM,PP");
+  chooseType(step3, 4, "Verwendungszweck");
+  chooseType(step3, 5, "Verwendungszweck");
+  EXPECT_TRUE(ui.shown.empty()) << ui.transcript();
+
+  ui.names = {"Lieferanten"};
+  click(step3, "Befehl2");
+  ASSERT_EQ(importOpened, 1) << ui.transcript();
+  EXPECT_EQ(importedData.filename(), "zahlungen.csv");
+  EXPECT_EQ(importedProfile, data.path() / "00000001.@fr");
+  EXPECT_EQ(assistant.assistantState().writtenBy, "ASSI3V");
+  EXPECT_FALSE(step3->isVisible());
+
+  const Profile profile = readProfile(importedProfile);
+  EXPECT_EQ(profile.name, "Lieferanten");
+  EXPECT_EQ(profile.skip, 1);
+  EXPECT_EQ(profile.spalten, 6);
+  EXPECT_EQ(profile.trennzeichen, ";");
+  EXPECT_EQ(profile.texterkennung, "\"");
+  ASSERT_NE(profile.column("Betrag"), nullptr);
+  EXPECT_EQ(profile.column("Betrag")->position, 4);
+  EXPECT_EQ(profile.purposeColumns().size(), 2u);
+  EXPECT_EQ(profile.waehrungGewaehlt, "EUR");
+
+  // "< Zurück" in the import window finds the mapping as it was; finishing again replaces
+  // this run's profile
+  assistant.importWindow()->hide();
+  QMetaObject::invokeMethod(&assistant, "backToMapping");
+  ASSERT_TRUE(step3->isVisible());
+  EXPECT_EQ(child<QTableWidget>(step3, "SGrid2")->item(3, 1)->text(), "Betrag");
+  ui.names = {"Lieferanten 2"};
+  click(step3, "Befehl2");
+  EXPECT_EQ(importOpened, 2);
+  EXPECT_EQ(readProfile(importedProfile).name, "Lieferanten 2");
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "00000002.@fr"));
+
+  QSignalSpy ended(&assistant, &Assistant::finished);
+  assistant.importWindow()->reject();
+  EXPECT_EQ(ended.count(), 1);
+  EXPECT_FALSE(assistant.running());
+}
+
+TEST_F(AssistantWindows, FixedWidthFileWithRulerAndLengthWarnings) {
+  writeFile(data.path() / "import" / "sdf.txt",
+            "Mueller Hans                   1234567890 37040044 000001250\r\n"
+            "Meier                          0000000987 1002003  000000100\r\n");
+  Assistant assistant(state, ui, ui);
+  startWith(assistant, "sdf.txt");
+  child<QRadioButton>(assistant.step1(), "Option2")->setChecked(true);
+  click(assistant.step1(), "Befehl2");
+
+  f_Assi2* step2 = assistant.step2Fixed();
+  ASSERT_TRUE(step2->isVisible());
+  RulerView* view = step2->rulerView();
+  for (int edge : {42, 31, 51}) QTest::mouseClick(view, Qt::LeftButton, {}, view->samplePoint(edge, 0));
+  click(step2, "Befehl2");
+  EXPECT_EQ(assistant.assistantState().boundaries, (std::vector<int>{31, 42, 51}));
+
+  MappingStep* step3 = assistant.step3Fixed();
+  ASSERT_TRUE(step3->isVisible());
+  auto* grid = child<QTableWidget>(step3, "SGrid2");
+  ASSERT_EQ(grid->rowCount(), 4);
+  EXPECT_EQ(grid->item(0, 2)->text(), QString::fromUtf8("1 - 31; Länge 31"));
+  EXPECT_EQ(grid->item(3, 2)->text(), QString::fromUtf8("52 - 60; Länge 9"));
+
+  chooseType(step3, 0, "Name");
+  chooseType(step3, 1, "Konto-Nr");
+  chooseType(step3, 2, "BLZ");  // "1002003" has 7 digits
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].title, "Profil erstellen...");
+  EXPECT_TRUE(ui.shown[0].text.starts_with("BLZ muß 8-stellig und numerisch sein!"));
+  EXPECT_EQ(grid->item(2, 1)->text(), "BLZ");  // the assignment stays
+  chooseType(step3, 3, "Betrag");
+  choose(child<QComboBox>(step3, "Kombi3"), "MMMMPP");
+
+  // a second "Name" is refused when finishing, after the name was asked
+  chooseType(step3, 3, "Name");
+  ui.names = {"SDF"};
+  click(step3, "Befehl2");
+  EXPECT_EQ(importOpened, 0);
+  EXPECT_TRUE(ui.shown.back().text.starts_with("Sie haben für 2 Spalten den Datentyp 'Name' gewählt!"));
+  chooseType(step3, 3, "Betrag");
+
+  ui.names = {"SDF"};
+  click(step3, "Befehl2");
+  ASSERT_EQ(importOpened, 1) << ui.transcript();
+  EXPECT_EQ(assistant.assistantState().writtenBy, "ASSI3");
+  EXPECT_EQ(readFile(importedProfile),
+            "SDF\r\nZahlungsauftr\xE4ge;fest;0\r\nName;1;31\r\nKonto-Nr;32;11\r\nBLZ;43;9\r\nBetrag;52;9;MMMMPP\r\n"
+            "W\xE4hrung gew\xE4hlt;EUR\r\n");
+}
+
+TEST_F(AssistantWindows, BackKeepsEarlierSettingsAndCancelEndsWithoutProfile) {
+  writeFile(data.path() / "import" / "sdf.asc", "AAAABBBB\r\nCCCCDDDD\r\n");
+  Assistant assistant(state, ui, ui);
+  startWith(assistant, "sdf.asc");
+  child<QRadioButton>(assistant.step1(), "Option2")->setChecked(true);
+  click(assistant.step1(), "Befehl2");
+  RulerView* view = assistant.step2Fixed()->rulerView();
+  QTest::mouseClick(view, Qt::LeftButton, {}, view->samplePoint(4, 0));
+  click(assistant.step2Fixed(), "Befehl2");
+  chooseType(assistant.step3Fixed(), 0, "Name");
+
+  // back from the mapping warns that the assignments go; step 2 still has its boundary
+  click(assistant.step3Fixed(), "Command1");
+  EXPECT_EQ(ui.shown.back().title, "Zurück");
+  EXPECT_EQ(ui.shown.back().text,
+            "Achtung: Beim Ändern der Spalten verlieren Sie die bisher gewählten Feldzuweisungen!");
+  ASSERT_TRUE(assistant.step2Fixed()->isVisible());
+  EXPECT_EQ(assistant.step2Fixed()->ruler().boundaries(), (std::vector<int>{4}));
+  click(assistant.step2Fixed(), "Command1");
+  ASSERT_TRUE(assistant.step1()->isVisible());
+  EXPECT_TRUE(child<QRadioButton>(assistant.step1(), "Option2")->isChecked());
+  click(assistant.step1(), "Befehl2");
+  click(assistant.step2Fixed(), "Befehl2");
+  EXPECT_EQ(child<QTableWidget>(assistant.step3Fixed(), "SGrid2")->item(0, 1)->text(), "");
+
+  QSignalSpy ended(&assistant, &Assistant::finished);
+  click(assistant.step3Fixed(), "Befehl1");
+  EXPECT_EQ(ended.count(), 1);
+  EXPECT_FALSE(assistant.step3Fixed()->isVisible());
+  EXPECT_EQ(importOpened, 0);
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "00000001.@fr"));
+}
+
+TEST_F(AssistantWindows, BackInStepOneEndsTheAssistant) {
+  writeFile(data.path() / "import" / "a.csv", "x;y\r\n");
+  Assistant assistant(state, ui, ui);
+  startWith(assistant, "a.csv");
+  QSignalSpy ended(&assistant, &Assistant::finished);
+  click(assistant.step1(), "Command1");
+  EXPECT_EQ(ended.count(), 1);
+  EXPECT_FALSE(assistant.step1()->isVisible());
+}
+
+}  // namespace
+}  // namespace fd::freeimport::ui
