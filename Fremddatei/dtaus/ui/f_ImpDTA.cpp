@@ -1,0 +1,218 @@
+#include "Fremddatei/dtaus/ui/f_ImpDTA.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "Fremddatei/app/ProfileStrings.h"
+#include "Fremddatei/app/ui/QtUiPort.h"
+#include "Fremddatei/dtaus/ui/f_openDTDA.h"
+#include "Fremddatei/store/ui/PaymentGrids.h"
+#include "Fremddatei/validation/ui/ValidationQtUi.h"
+
+namespace fd::dtaus::ui {
+
+namespace {
+
+QLabel* label(const QString& text, const char* name, bool bold = false) {
+  auto* l = new QLabel(text);
+  l->setObjectName(name);
+  l->setWordWrap(true);
+  if (bold) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+  }
+  return l;
+}
+
+QPushButton* button(const QString& text, const char* name) {
+  auto* b = new QPushButton(text);
+  b->setObjectName(name);
+  return b;
+}
+
+QString amount(std::uint64_t cents) {
+  return QLocale(QLocale::German, QLocale::Germany).toString(static_cast<double>(cents) / 100.0, 'f', 2);
+}
+
+}  // namespace
+
+f_ImpDTA::f_ImpDTA(RunState& state, UiPort& ui, std::vector<std::filesystem::path> files, QWidget* parent,
+                   Datum heute)
+    : QDialog(parent), state_(state), ui_(ui), files_(std::move(files)), import_(state, ui, heute) {
+  setObjectName("f_ImpDTA");
+  setWindowTitle("Fremddatei senden");
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label("Fremddatei senden", "Label1", true));
+  auto* format = new QHBoxLayout;
+  format->addWidget(label("Datenformat", "Label2"));
+  format->addWidget(label("Datenträgeraustausch (DTA)", "Label3", true));
+  format->addStretch();
+  layout->addLayout(format);
+  heading_ = label("Das Modul hat nebenstehende Daten gefunden.", "Label4");
+  layout->addWidget(heading_);
+  layout->addWidget(label("Wählen Sie 'Weiter >' um die Daten auszuführen oder '< Zurück' um ein anderes Format "
+                          "auszuwählen.",
+                          "Label5"));
+
+  grid1x_ = new QTableWidget(4, 2);
+  grid1x_->setObjectName("Grid1x");
+  grid1x_->setHorizontalHeaderLabels({"Daten", "Anzahl"});
+  grid1x_->verticalHeader()->hide();
+  grid1x_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid1x_->horizontalHeader()->setStretchLastSection(true);
+  const char* rows[] = {"Dateien", "Zahlungen", "Betrag (DEM)", "Betrag (EUR)"};
+  for (int r = 0; r < 4; ++r) grid1x_->setItem(r, 0, new QTableWidgetItem(rows[r]));
+  grid1x_->setMaximumHeight(150);
+  layout->addWidget(grid1x_);
+
+  check1_ = new QCheckBox("Prüfzifferberechnung aktivieren");
+  check1_->setObjectName("Check1");
+  check1_->setChecked(state.PruefungAn);
+  check2_ = new QCheckBox("ausgeführte Zahlungen in die Statistik aufnehmen");
+  check2_->setObjectName("Check2");
+  check2_->setChecked(state.statisticsMode);
+  layout->addWidget(check1_);
+  layout->addWidget(check2_);
+
+  panel_ = new QProgressBar;
+  panel_->setObjectName("Panel");
+  panel1_ = new QProgressBar;
+  panel1_->setObjectName("Panel1");
+  for (QProgressBar* bar : {panel_, panel1_}) bar->setValue(0);
+  // both bars advance once per record
+  connect(panel_, &QProgressBar::valueChanged, panel1_, [this](int value) {
+    panel1_->setMaximum(panel_->maximum());
+    panel1_->setValue(value);
+  });
+  layout->addWidget(panel_);
+  layout->addWidget(panel1_);
+
+  grids_ = new store::ui::PaymentGridsWidget;
+  grids_->setEnabled(false);
+  layout->addWidget(grids_, 1);
+
+  auto* buttons = new QHBoxLayout;
+  command4_ = button("Ausführen", "Command4");
+  command4_->setEnabled(false);
+  command2_ = button("< &Zurück", "Command2");
+  command1x_ = button("&Weiter >", "Command1x");
+  command1x_->setDefault(true);
+  command3_ = button("&Abbrechen", "Command3");
+  buttons->addWidget(command4_);
+  buttons->addStretch();
+  buttons->addWidget(command2_);
+  buttons->addWidget(command1x_);
+  buttons->addWidget(command3_);
+  layout->addLayout(buttons);
+
+  connect(command1x_, &QPushButton::clicked, this, &f_ImpDTA::weiter);
+  connect(command4_, &QPushButton::clicked, this, &f_ImpDTA::ausfuehren);
+  connect(command2_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(command3_, &QPushButton::clicked, this, [this] {
+    // Ends the module at once; the next start removes the pending payments. A run going on
+    // is stopped first and keeps nothing.
+    state_.endWithoutCleanup = true;
+    if (!running_) return reject();
+    endAfterRun_ = true;
+    if (auto* qtUi = dynamic_cast<QtUiPort*>(&ui_)) qtUi->requestCancel();
+  });
+
+  if (auto* qtUi = dynamic_cast<QtUiPort*>(&ui_)) qtUi->setProgressBar(panel_);
+  resize(820, 640);
+}
+
+f_ImpDTA::~f_ImpDTA() = default;
+
+void f_ImpDTA::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (activated_) return;
+  activated_ = true;
+  activate();
+}
+
+void f_ImpDTA::activate() {
+  prepared_ = import_.prepare(files_);
+  if (!prepared_) {
+    // a refused file closes the window once the refusal was shown
+    QTimer::singleShot(0, this, &QDialog::reject);
+    return;
+  }
+  showTotals();
+}
+
+void f_ImpDTA::showTotals() {
+  const auto& t = import_.totals();
+  const QString values[] = {QString::number(t.dateien), QString::number(t.zahlungen), amount(t.DEM), amount(t.EUR)};
+  for (int r = 0; r < 4; ++r) {
+    auto* item = new QTableWidgetItem(values[r]);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid1x_->setItem(r, 1, item);
+  }
+}
+
+void f_ImpDTA::setRunning(bool running) {
+  running_ = running;
+  heading_->setText(running ? "Verarbeitung..." : "Das Modul hat nebenstehende Daten gefunden.");
+  for (QWidget* w : std::initializer_list<QWidget*>{command1x_, command2_, check1_, check2_}) w->setEnabled(!running);
+  if (running) {
+    panel_->setMaximum(static_cast<int>(std::max<long>(import_.totals().zahlungen, 1)));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void f_ImpDTA::weiter() {
+  if (!prepared_ || imported_) return;
+  state_.PruefungAn = check1_->isChecked();
+  state_.statisticsMode = check2_->isChecked();
+  setRunning(true);
+  lauf_ = import_.run();
+  setRunning(false);
+  if (endAfterRun_) {
+    reject();
+    return;
+  }
+  if (lauf_.ergebnis != DtausImport::Ergebnis::Importiert) return;
+  imported_ = true;
+  command1x_->setEnabled(false);
+  if (!lauf_.kanalGewaehlt) return;  // the tabs are not offered
+  try {
+    const bool payments = grids_->fill(state_, ui_);
+    grids_->setEnabled(payments);
+    command4_->setEnabled(payments);
+  } catch (const std::exception& e) {
+    ui_.tell(e.what(), Icon::Critical);
+  }
+}
+
+void f_ImpDTA::ausfuehren() {
+  if (!grids_->hasPayments()) return;
+  grids_->markAllTabs();
+  emit executionRequested();
+}
+
+void openDtausImport(RunState& state, QWidget* parent, const std::function<void(f_ImpDTA&)>& execute) {
+  validation::ValidationQtUi chooserUi(parent);
+  f_openDTDA chooser(rememberedImportFolder(kImportPfadDta, state.dataFolder()), chooserUi, parent);
+  if (chooser.exec() != QDialog::Accepted || !chooser.confirmed()) return;
+
+  validation::ValidationQtUi ui(parent);
+  f_ImpDTA window(state, ui, chooser.selectedFiles(), parent);
+  QObject::connect(&window, &f_ImpDTA::executionRequested, &window, [&] {
+    if (execute) execute(window);
+  });
+  window.exec();
+}
+
+}  // namespace fd::dtaus::ui

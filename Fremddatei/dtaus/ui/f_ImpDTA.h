@@ -1,0 +1,89 @@
+#pragma once
+// f_ImpDTA: the DTAUS import window. On its first activation it prepares the chosen files
+// and shows their control totals; "&Weiter >" imports them (bank and check-digit checks,
+// the recipient editor, the error file), chooses the channel and fills the five payment
+// tabs; "Ausführen" marks every tab's payments and hands them to the execution.
+#include <QDialog>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/dtaus/Datum.h"
+#include "Fremddatei/dtaus/DtausImport.h"
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+namespace fd::store::ui {
+class PaymentGridsWidget;
+}
+
+namespace fd::dtaus::ui {
+
+class f_ImpDTA : public QDialog {
+  Q_OBJECT
+ public:
+  // files: the chooser's selection. The ui answers the run's questions (the windows' port
+  // with the recipient editor in the module, a script in tests).
+  f_ImpDTA(RunState& state, UiPort& ui, std::vector<std::filesystem::path> files, QWidget* parent = nullptr,
+           Datum heute = Datum::heute());
+  ~f_ImpDTA() override;
+
+  // Command1x "&Weiter >": runs the import.
+  void weiter();
+  // Command4 "Ausführen": when there are payments to show, marks all of them and asks for
+  // the execution.
+  void ausfuehren();
+
+  bool prepared() const { return prepared_; }
+  const DtausImport::Lauf& lauf() const { return lauf_; }
+  store::ui::PaymentGridsWidget* paymentGrids() const { return grids_; }
+
+ signals:
+  // The marked payments go to the execution planning.
+  void executionRequested();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void activate();  // first activation: files prepared, totals shown
+  void showTotals();
+  void setRunning(bool running);
+
+  RunState& state_;
+  UiPort& ui_;
+  std::vector<std::filesystem::path> files_;
+  DtausImport import_;
+  DtausImport::Lauf lauf_;
+  bool activated_ = false;
+  bool prepared_ = false;
+  bool imported_ = false;
+  bool running_ = false;
+  bool endAfterRun_ = false;  // "&Abbrechen" during a run
+
+  QLabel* heading_ = nullptr;
+  QTableWidget* grid1x_ = nullptr;
+  QCheckBox* check1_ = nullptr;
+  QCheckBox* check2_ = nullptr;
+  QProgressBar* panel_ = nullptr;
+  QProgressBar* panel1_ = nullptr;
+  QPushButton* command1x_ = nullptr;
+  QPushButton* command2_ = nullptr;
+  QPushButton* command3_ = nullptr;
+  QPushButton* command4_ = nullptr;
+  store::ui::PaymentGridsWidget* grids_ = nullptr;
+};
+
+// The DTAUS chain of the main window: the chooser, then the import window, both modal.
+// execute receives the import window when the user pressed "Ausführen" (the execution
+// planning opens there).
+void openDtausImport(RunState& state, QWidget* parent, const std::function<void(f_ImpDTA&)>& execute = {});
+
+}  // namespace fd::dtaus::ui
