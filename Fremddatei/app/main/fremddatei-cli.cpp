@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Fremddatei/app/Cli.h"
+#include "Fremddatei/dtaus/DtausCli.h"
 #include "Fremddatei/store/Database.h"
 #include "Fremddatei/validation/BankDirectoryImport.h"
 #include "Fremddatei/validation/ValidationCli.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   demo.complete = loadDemoBankDirectory;
   std::vector<fd::CliCommand> commands = fd::appCommands(demo);
   for (auto& c : fd::validationCommands()) commands.push_back(std::move(c));
+  for (auto& c : fd::dtausCommands()) commands.push_back(std::move(c));
   std::vector<std::string> words(argv + 1, argv + argc);
   return fd::runCli(commands, words, std::cout, std::cerr, std::cin);
 }
