@@ -408,6 +408,9 @@ std::vector<std::vector<Value>> Recordset::takeRows() {
 }
 
 std::size_t Recordset::columnIndex(std::string_view column) const {
+  // Names are mostly spelled as the table spells them: the exact match is the quick way.
+  for (std::size_t i = 0; i < columns_.size(); ++i)
+    if (columns_[i] == column) return i;
   for (std::size_t i = 0; i < columns_.size(); ++i)
     if (sameName(columns_[i], column)) return i;
   // "Table.Column" read as "Column"
@@ -505,34 +508,47 @@ void Recordset::cancelUpdate() {
 
 void Recordset::update() {
   if (mode_ == Mode::None) throw StoreError("Update ohne AddNew oder Edit");
-  Params params;
-  std::string sql;
-  if (mode_ == Mode::Adding) {
-    std::string names, marks;
-    for (const auto& [i, v] : pending_) {
-      names += (names.empty() ? "\"" : ", \"") + columns_[i] + "\"";
-      marks += marks.empty() ? "?" : ", ?";
-      params.push_back(v);
-    }
-    sql = pending_.empty() ? "INSERT INTO \"" + table_ + "\" DEFAULT VALUES"
-                           : "INSERT INTO \"" + table_ + "\" (" + names + ") VALUES (" + marks + ")";
-  } else {
-    if (pending_.empty()) {
-      mode_ = Mode::None;
-      return;
-    }
-    std::string sets;
-    for (const auto& [i, v] : pending_) {
-      sets += (sets.empty() ? "\"" : ", \"") + columns_[i] + "\" = ?";
-      params.push_back(v);
-    }
-    sql = "UPDATE \"" + table_ + "\" SET " + sets + " WHERE rowid = ?";
-    params.push_back(Value(static_cast<long long>(rowIds_[current_])));
+  if (mode_ == Mode::Editing && pending_.empty()) {
+    mode_ = Mode::None;
+    return;
   }
-  sqlite3_stmt* st = db_->prepare(sql);
+  // An import sets the same columns on every row: the statement of the last Update serves
+  // again as long as mode and columns are the same.
+  const bool sameShape = lastStatement_ && lastMode_ == mode_ && lastColumns_.size() == pending_.size() &&
+                         std::equal(pending_.begin(), pending_.end(), lastColumns_.begin(),
+                                    [](const auto& p, std::size_t column) { return p.first == column; });
+  if (!sameShape) {
+    std::string sql;
+    if (mode_ == Mode::Adding) {
+      std::string names, marks;
+      for (const auto& [i, v] : pending_) {
+        names += (names.empty() ? "\"" : ", \"") + columns_[i] + "\"";
+        marks += marks.empty() ? "?" : ", ?";
+      }
+      sql = pending_.empty() ? "INSERT INTO \"" + table_ + "\" DEFAULT VALUES"
+                             : "INSERT INTO \"" + table_ + "\" (" + names + ") VALUES (" + marks + ")";
+    } else {
+      std::string sets;
+      for (const auto& [i, v] : pending_) sets += (sets.empty() ? "\"" : ", \"") + columns_[i] + "\" = ?";
+      sql = "UPDATE \"" + table_ + "\" SET " + sets + " WHERE rowid = ?";
+    }
+    lastStatement_ = db_->prepare(sql);
+    lastMode_ = mode_;
+    lastColumns_.clear();
+    for (const auto& [i, v] : pending_) lastColumns_.push_back(i);
+  }
+
+  // The values travel to the statement and back without copies.
+  Params params;
+  params.reserve(pending_.size() + 1);
+  for (auto& [i, v] : pending_) params.push_back(std::move(v));
+  if (mode_ == Mode::Editing) params.push_back(Value(static_cast<long long>(rowIds_[current_])));
+  sqlite3_stmt* st = lastStatement_;
+  sqlite3_reset(st);
   db_->bind(st, params);
   int rc = sqlite3_step(st);
   sqlite3_reset(st);
+  for (std::size_t k = 0; k < pending_.size(); ++k) pending_[k].second = std::move(params[k]);
   if (rc != SQLITE_DONE) db_->fail("Update in " + table_);
 
   if (mode_ == Mode::Adding) {

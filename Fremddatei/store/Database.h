@@ -160,6 +160,10 @@ class Recordset {
   bool noMatch_ = false;
   Mode mode_ = Mode::None;
   std::vector<std::pair<std::size_t, Value>> pending_;
+  // the statement of the last Update and the shape it was made for
+  sqlite3_stmt* lastStatement_ = nullptr;
+  Mode lastMode_ = Mode::None;
+  std::vector<std::size_t> lastColumns_;
 };
 
 }  // namespace fd::store
