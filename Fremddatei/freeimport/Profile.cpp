@@ -242,25 +242,33 @@ std::string Profile::qualifier() const {
   return *texterkennung;
 }
 
-Profile parseProfile(std::string_view bytes) {
+namespace {
+
+Profile parse(std::string_view bytes, bool headerOnly) {
   const std::string text = toUtf8(bytes, detectEncoding(bytes));
   const auto lines = splitLines(text);
   Profile profile;
   ProfileReader reader(profile);
   reader.readHeader(lines);
+  if (headerOnly) return profile;
   for (const auto line : lines) reader.readEntry(line);
   reader.checkColumnsFitLine();
   return profile;
 }
 
-Profile readProfile(const std::filesystem::path& file) {
+std::string readBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in)
     throw ProfileError(ProfileError::Kind::Unreadable, "", "",
                        "Die Profildatei " + file.string() + " kann nicht gelesen werden.");
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return parseProfile(bytes);
+  return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+}  // namespace
+
+Profile parseProfile(std::string_view bytes) { return parse(bytes, false); }
+Profile readProfile(const std::filesystem::path& file) { return parse(readBytes(file), false); }
+Profile readProfileHeader(const std::filesystem::path& file) { return parse(readBytes(file), true); }
 
 std::vector<std::string> missingMandatoryEntries(const Profile& profile) {
   std::vector<std::string> missing;

@@ -123,6 +123,8 @@ class ProfileError : public std::runtime_error {
 // kind or the mandatory entries: see Profile::isPaymentProfile and missingMandatoryEntries.
 Profile parseProfile(std::string_view bytes);
 Profile readProfile(const std::filesystem::path& file);
+// Lines 1 and 2 only (name, kind, layout, skip), as the import window reads them first.
+Profile readProfileHeader(const std::filesystem::path& file);
 
 // The mandatory entries a profile lacks for its importer: "Name", "Konto-Nr", "BLZ", an
 // amount ("Betrag" column or fixed amount), and for separated files "Trennzeichen",

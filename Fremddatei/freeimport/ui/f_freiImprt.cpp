@@ -1,0 +1,192 @@
+#include "Fremddatei/freeimport/ui/f_freiImprt.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <fstream>
+
+#include "Fremddatei/app/ui/QtUiPort.h"
+#include "Fremddatei/dtaus/ImportRun.h"
+#include "Fremddatei/freeimport/DataFile.h"
+#include "Fremddatei/store/ui/PaymentGrids.h"
+
+namespace fd::freeimport::ui {
+
+namespace {
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  return b;
+}
+
+void addInfoRow(QTableWidget* grid, const QString& what, const QString& value) {
+  const int row = grid->rowCount();
+  grid->insertRow(row);
+  grid->setItem(row, 0, new QTableWidgetItem(what));
+  grid->setItem(row, 1, new QTableWidgetItem(value));
+}
+
+}  // namespace
+
+f_freiImprt::f_freiImprt(RunState& state, UiPort& ui, std::filesystem::path profile, std::filesystem::path data,
+                         QWidget* parent, dtaus::Datum today)
+    : QDialog(parent), state_(state), ui_(ui), today_(today) {
+  setObjectName("f_freiImprt");
+  setWindowTitle("Fremddatei senden");
+
+  // Form load: the day's error file, an empty "fehler.txt", the info grid's headings.
+  files_.profile = std::move(profile);
+  files_.data = std::move(data);
+  files_.errorFile = dtaus::errorFilePath(state_.dataFolder(), today_);
+  std::ofstream(state_.dataFolder() / "fehler.txt", std::ios::binary | std::ios::trunc);
+
+  heading_ = new QLabel("Fremddatei senden", this);
+  info_ = new QTableWidget(0, 2, this);
+  info_->setObjectName("Grid1x");
+  info_->setHorizontalHeaderLabels({"Importdaten", "Anzahl"});
+  info_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  info_->verticalHeader()->hide();
+  info_->horizontalHeader()->setStretchLastSection(true);
+
+  check1_ = new QCheckBox(QString::fromUtf8("Prüfzifferberechnung aktivieren"), this);
+  check1_->setObjectName("Check1");
+  check1_->setChecked(state_.PruefungAn);
+  check2_ = new QCheckBox(QString::fromUtf8("ausgeführte Zahlungen in die Statistik aufnehmen"), this);
+  check2_->setObjectName("Check2");
+  check2_->setChecked(state_.statisticsMode);
+
+  panel_ = new QProgressBar(this);
+  panel_->setObjectName("Panel");
+  panel_->setValue(0);
+  if (auto* qtUi = dynamic_cast<QtUiPort*>(&ui_)) qtUi->setProgressBar(panel_);
+
+  grids_ = new store::ui::PaymentGridsWidget(this);
+  grids_->setVisible(false);
+
+  weiter_ = button("&Weiter >", "Befehl2", this);
+  auto* zurueck = button("< &Zurück", "Command3", this);
+  auto* abbrechen = button("&Abbrechen", "Befehl1", this);
+  ausfuehren_ = button(QString::fromUtf8("Ausführen"), "Command4", this);
+  ausfuehren_->setEnabled(false);
+  connect(weiter_, &QPushButton::clicked, this, &f_freiImprt::weiter);
+  connect(ausfuehren_, &QPushButton::clicked, this, &f_freiImprt::ausfuehren);
+  connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+  connect(zurueck, &QPushButton::clicked, this, [this] {
+    emit backToAssistant(fixedWidth_);
+    reject();
+  });
+
+  auto* checks = new QVBoxLayout;
+  checks->addWidget(check1_);
+  checks->addWidget(check2_);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(ausfuehren_);
+  buttons->addStretch(1);
+  buttons->addWidget(zurueck);
+  buttons->addWidget(weiter_);
+  buttons->addWidget(abbrechen);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(heading_);
+  layout->addWidget(info_);
+  layout->addLayout(checks);
+  layout->addWidget(panel_);
+  layout->addWidget(grids_, 1);
+  layout->addLayout(buttons);
+  resize(900, 600);
+}
+
+f_freiImprt::~f_freiImprt() = default;
+
+void f_freiImprt::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (activated_) return;
+  activated_ = true;
+  activate();
+}
+
+void f_freiImprt::refuse(const std::string& text) {
+  ui_.tell(text, Icon::Information);
+  weiter_->setEnabled(false);
+  // Closed once the activation is over, as the window cannot go away inside its own show.
+  QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void f_freiImprt::activate() {
+  Profile header;
+  try {
+    header = readProfileHeader(files_.profile);
+  } catch (const ProfileError& e) {
+    if (e.kind == ProfileError::Kind::WrongFile) return refuse("Falsche Profildatei.");
+    tellProfileError(ui_, e);
+    weiter_->setEnabled(false);
+    return;
+  }
+  if (!header.isPaymentProfile()) return refuse("Falsche Profildatei.");
+
+  fixedWidth_ = header.isFixedWidth();
+  importer_ = importerName(header);
+  addInfoRow(info_, "Profil", QString::fromStdString(header.name));
+  addInfoRow(info_, "Datenformat", QString::fromStdString(kindLabel(header)));
+
+  long lines = 0;
+  try {
+    lines = countLines(files_.data);
+  } catch (const DataFileError& e) {
+    ui_.tell(e.what(), Icon::Critical);
+    weiter_->setEnabled(false);
+    return;
+  }
+  if (lines >= header.skip) {
+    dataRecords_ = lines - header.skip;
+    addInfoRow(info_, QString::fromUtf8("Datensätze"), QString::number(dataRecords_));
+  } else {
+    weiter_->setEnabled(false);
+  }
+}
+
+void f_freiImprt::weiter() {
+  weiter_->setEnabled(false);  // one import per opening
+  state_.PruefungAn = check1_->isChecked();
+  state_.statisticsMode = check2_->isChecked();
+  heading_->setText("Verarbeitung...");
+  try {
+    result_ = fixedWidth_ ? festeLaenge(state_, ui_, files_, today_) : variableLaenge(state_, ui_, files_, today_);
+  } catch (const std::exception& e) {  // the databases could not be opened
+    ui_.tell(e.what(), Icon::Critical);
+    result_ = {};
+  }
+  heading_->setText("Fremddatei senden");
+  if (!result_.success) return;
+
+  if (result_.lateEuro) {
+    ui_.tell("Zum 01.01.2002 können Zahlungsaufträge nur noch in der Währung EUR abgewickelt werden.",
+             Icon::Information);
+    return;
+  }
+  if (!dtaus::chooseChannelOrTell(state_, ui_)) return;
+  try {
+    grids_->fill(state_, ui_);
+  } catch (const std::exception& e) {
+    ui_.tell(e.what(), Icon::Critical);
+    return;
+  }
+  grids_->setVisible(true);
+  ausfuehren_->setEnabled(grids_->hasPayments());
+  ausfuehren();
+  accept();
+}
+
+void f_freiImprt::ausfuehren() {
+  if (!grids_->hasPayments()) return;
+  grids_->markAllTabs();
+  emit executionRequested();
+}
+
+}  // namespace fd::freeimport::ui

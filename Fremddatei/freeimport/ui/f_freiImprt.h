@@ -1,0 +1,78 @@
+#pragma once
+// f_freiImprt: imports one free-format data file with the chosen profile and hands the
+// stored payments to the execution. On its first activation it reads the profile's header
+// and counts the data records; "Weiter >" runs the importer the profile names
+// (variableLaenge or festeLaenge), then fills the payment tabs and goes on to execution.
+#include <QDialog>
+#include <filesystem>
+
+#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/dtaus/Datum.h"
+#include "Fremddatei/freeimport/FreeImport.h"
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+namespace fd::store::ui {
+class PaymentGridsWidget;
+}
+
+namespace fd::freeimport::ui {
+
+class f_freiImprt : public QDialog {
+  Q_OBJECT
+ public:
+  // profile: the profile file (program folder + name); data: the file to import. The ui
+  // answers the run's questions (FreeImportQtUi in the module, a script in tests).
+  f_freiImprt(RunState& state, UiPort& ui, std::filesystem::path profile, std::filesystem::path data,
+              QWidget* parent = nullptr, dtaus::Datum today = dtaus::Datum::heute());
+  ~f_freiImprt() override;
+
+  // "Weiter >" (Befehl2): runs the import once.
+  void weiter();
+  // "Ausführen" (Command4): marks every tab's payments and hands them to the execution.
+  void ausfuehren();
+
+  const std::string& importer() const { return importer_; }
+  long dataRecords() const { return dataRecords_; }
+  const FreeImportResult& result() const { return result_; }
+  store::ui::PaymentGridsWidget* paymentGrids() const { return grids_; }
+
+ signals:
+  // The marked payments go to the execution planning.
+  void executionRequested();
+  // "< Zurück": back to the assistant's mapping step that wrote the profile.
+  void backToAssistant(bool fixedWidth);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void activate();  // first activation
+  void refuse(const std::string& text);
+
+  RunState& state_;
+  UiPort& ui_;
+  FreeImportFiles files_;
+  dtaus::Datum today_;
+  bool activated_ = false;
+  bool fixedWidth_ = false;
+  std::string importer_;
+  long dataRecords_ = 0;
+  FreeImportResult result_;
+
+  QTableWidget* info_ = nullptr;
+  QCheckBox* check1_ = nullptr;
+  QCheckBox* check2_ = nullptr;
+  QProgressBar* panel_ = nullptr;
+  QLabel* heading_ = nullptr;
+  QPushButton* weiter_ = nullptr;
+  QPushButton* ausfuehren_ = nullptr;
+  store::ui::PaymentGridsWidget* grids_ = nullptr;
+};
+
+}  // namespace fd::freeimport::ui
