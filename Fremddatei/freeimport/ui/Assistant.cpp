@@ -4,6 +4,7 @@
 #include <QEventLoop>
 
 #include "Fremddatei/app/ProfileStrings.h"
+#include "Fremddatei/app/ui/WindowUtilities.h"
 #include "Fremddatei/freeimport/AssistantSamples.h"
 #include "Fremddatei/freeimport/DataFile.h"
 #include "Fremddatei/freeimport/ui/f_Assi1.h"
@@ -12,6 +13,7 @@
 #include "Fremddatei/freeimport/ui/f_Assi3.h"
 #include "Fremddatei/freeimport/ui/f_Assi_Betrag.h"
 #include "Fremddatei/freeimport/ui/f_Assi_Name.h"
+#include "Fremddatei/freeimport/ui/f_freiImprt.h"
 #include "Fremddatei/freeimport/ui/f_openDatei.h"
 
 namespace fd::freeimport::ui {
@@ -61,6 +63,10 @@ Assistant::Assistant(RunState& state, UiPort& stepUi, UiPort& importUi, QWidget*
     connect(step3, &MappingStep::abbrechen, this, &Assistant::end);
     connect(step3, &MappingStep::profileWritten, this, &Assistant::openImportWindow);
   }
+  if (state_.start.windowColour != 0)
+    for (QWidget* window : std::initializer_list<QWidget*>{chooser_, step1_, step2_, step2v_, step3_, step3v_})
+      applyWindowColour(window, state_.start.windowColour);
+
   // Escape or the window's close box leave a step like "Abbrechen".
   for (QDialog* step : std::initializer_list<QDialog*>{step1_, step2_, step2v_, step3_, step3v_})
     connect(step, &QDialog::rejected, this, &Assistant::end);
@@ -105,26 +111,21 @@ void Assistant::showStep(QWidget* step) {
 }
 
 void Assistant::openImportWindow() {
-  if (!importWindowFactory_) {
-    end();
-    return;
-  }
   if (shown_) shown_->hide();
+  shown_ = nullptr;
   delete importWindow_.data();
   importWindow_ = importWindowFactory_(state_, importUi_, assistant_, parent_);
-  if (!importWindow_) {
-    end();
-    return;
-  }
-  connect(importWindow_, SIGNAL(zurueck()), this, SLOT(backToMapping()));
+  if (!importWindow_) return end();
+  // "< Zurück" shows the mapping again before the window closes; any other way out ends.
+  connect(importWindow_, &f_freiImprt::backToAssistant, this, &Assistant::backToMapping);
   connect(importWindow_, &QDialog::finished, this, [this] {
-    // "< Zurück" hides the window and shows the mapping again; any other way out ends here.
     if (shown_ == importWindow_) end();
   });
   showStep(importWindow_);
 }
 
 void Assistant::backToMapping() {
+  if (!running_) return;
   showStep(assistant_.writtenBy == "ASSI3" ? static_cast<QWidget*>(step3_) : step3v_);
 }
 
@@ -152,9 +153,15 @@ bool AssistantDialogsUi::askFixedAmount(bool askCurrency, std::string& amount, s
   return true;
 }
 
-void runProfileAssistant(RunState& state, UiPort& ui, QWidget* parent) {
+f_freiImprt* plainImportWindow(RunState& state, UiPort& ui, const AssistantState& assistant, QWidget* parent) {
+  return new f_freiImprt(state, ui, assistant.profilePath.value_or(std::filesystem::path{}), assistant.dataFile(),
+                         parent);
+}
+
+void runProfileAssistant(RunState& state, UiPort& ui, QWidget* parent, ImportWindowFactory openImportWindow) {
   AssistantDialogsUi stepUi(ui, parent);
   Assistant assistant(state, stepUi, ui, parent);
+  assistant.setImportWindowFactory(std::move(openImportWindow));
   QEventLoop loop;
   QObject::connect(&assistant, &Assistant::finished, &loop, &QEventLoop::quit);
   assistant.start();

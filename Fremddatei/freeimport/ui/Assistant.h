@@ -24,18 +24,26 @@ class f_Assi2;
 class f_Assi2v;
 class MappingStep;
 
+class f_freiImprt;
+
+// Opens the import window for the new profile (assistant.profilePath) and the sample file
+// (assistant.dataFile()). A caller that wires the import window's way on to the execution
+// opens it here as it does for an existing profile.
+using ImportWindowFactory =
+    std::function<f_freiImprt*(RunState& state, UiPort& ui, const AssistantState& assistant, QWidget* parent)>;
+
+// The import window with nothing wired to it.
+f_freiImprt* plainImportWindow(RunState& state, UiPort& ui, const AssistantState& assistant, QWidget* parent);
+
 // Runs the assistant for payment orders and returns when its last window has closed (the
 // main window's assistant choice). ui answers the questions of the steps and of the import
 // window; the name and amount dialogs are the assistant's own.
-void runProfileAssistant(RunState& state, UiPort& ui, QWidget* parent);
+void runProfileAssistant(RunState& state, UiPort& ui, QWidget* parent,
+                         ImportWindowFactory openImportWindow = plainImportWindow);
 
 class Assistant : public QObject {
   Q_OBJECT
  public:
-  // The import window opened with the new profile; it must emit `zurueck` ("< Zurück")
-  // when the user goes back to the mapping, and be a dialog that finishes otherwise.
-  using ImportWindowFactory = std::function<QDialog*(RunState& state, UiPort& ui, const AssistantState& assistant,
-                                                     QWidget* parent)>;
 
   // stepUi answers the steps' questions, including askProfileName and askFixedAmount (see
   // AssistantDialogsUi); importUi those of the import window (account choice, editor).
@@ -46,7 +54,7 @@ class Assistant : public QObject {
   void start();
   bool running() const { return running_; }
 
-  // Replaces the import window opened at the end (tests).
+  // How the import window is opened at the end (plainImportWindow unless set).
   void setImportWindowFactory(ImportWindowFactory factory) { importWindowFactory_ = std::move(factory); }
 
   const AssistantState& assistantState() const { return assistant_; }
@@ -56,7 +64,7 @@ class Assistant : public QObject {
   f_Assi2v* step2Separated() const { return step2v_; }
   MappingStep* step3Fixed() const;
   MappingStep* step3Separated() const;
-  QDialog* importWindow() const { return importWindow_; }
+  f_freiImprt* importWindow() const { return importWindow_; }
 
  signals:
   void finished();
@@ -65,12 +73,9 @@ class Assistant : public QObject {
   void fileChosen();
   void showStep(QWidget* step);
   void openImportWindow();
+  void backToMapping();
   void end();
 
- private slots:
-  void backToMapping();
-
- private:
 
   RunState& state_;
   UiPort& ui_;
@@ -78,7 +83,7 @@ class Assistant : public QObject {
   QPointer<QWidget> parent_;
   AssistantState assistant_;
   bool running_ = false;
-  ImportWindowFactory importWindowFactory_;
+  ImportWindowFactory importWindowFactory_ = plainImportWindow;
 
   f_openDatei* chooser_ = nullptr;
   f_Assi1* step1_ = nullptr;
@@ -86,7 +91,7 @@ class Assistant : public QObject {
   f_Assi2v* step2v_ = nullptr;
   MappingStep* step3_ = nullptr;
   MappingStep* step3v_ = nullptr;
-  QPointer<QDialog> importWindow_;
+  QPointer<f_freiImprt> importWindow_;
   QPointer<QWidget> shown_;
 };
 

@@ -133,8 +133,11 @@ QGroupBox* MappingStep::buildFormatFrames() {
     dateParts_[i] = isPart ? comboOf(dateNames[i], kDateParts, defaults.dateParts[i])
                            : comboOf(dateNames[i], kDateSeparators, defaults.dateParts[i]);
     dateBox->addWidget(dateParts_[i], 0, i);
-    connect(dateParts_[i], &QComboBox::currentIndexChanged, this,
-            [this] { datePreview_->setText(QString::fromStdString(draft().formats.dateFormat())); });
+    connect(dateParts_[i], &QComboBox::currentIndexChanged, this, [this] {
+      QString format;
+      for (QComboBox* part : dateParts_) format += part->currentText();
+      datePreview_->setText(format);
+    });
   }
   datePreview_ = new QLabel(QString::fromStdString(defaults.dateFormat()));
   datePreview_->setObjectName("B_Datum");

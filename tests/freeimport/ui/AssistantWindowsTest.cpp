@@ -23,6 +23,7 @@
 #include "Fremddatei/freeimport/ui/f_Assi2.h"
 #include "Fremddatei/freeimport/ui/f_Assi2v.h"
 #include "Fremddatei/freeimport/ui/f_Assi3.h"
+#include "Fremddatei/freeimport/ui/f_freiImprt.h"
 #include "Fremddatei/freeimport/ui/f_openDatei.h"
 #include "tests/freeimport/AssistantTestUi.h"
 
@@ -65,20 +66,7 @@ class AssistantWindows : public ::testing::Test {
     std::filesystem::create_directories(data.path() / "import");
   }
 
-  // The stand-in for the import window: records what it was opened with.
-  QDialog* openImport(const AssistantState& assistant, QWidget* parent) {
-    ++importOpened;
-    importedProfile = assistant.profilePath.value_or("");
-    importedData = assistant.dataFile();
-    auto* window = new QDialog(parent);
-    window->setObjectName("f_freiImprt");
-    return window;
-  }
-
   void startWith(Assistant& assistant, const std::string& fileName) {
-    assistant.setImportWindowFactory([this](RunState&, UiPort&, const AssistantState& a, QWidget* parent) {
-      return openImport(a, parent);
-    });
     assistant.start();
     f_openDatei* chooser = assistant.fileChooser();
     ASSERT_TRUE(chooser->isVisible());
@@ -95,8 +83,6 @@ class AssistantWindows : public ::testing::Test {
   TempDataFolder data;
   RunState state;
   test::AssistantUi ui;
-  int importOpened = 0;
-  std::filesystem::path importedProfile, importedData;
 };
 
 TEST_F(AssistantWindows, FileChooserFiltersByTypeRefusesNoChoiceAndRemembersTheFolder) {
@@ -215,13 +201,18 @@ TEST_F(AssistantWindows, SeparatedFileFromChooserToTheImportWindow) {
 
   ui.names = {"Lieferanten"};
   click(step3, "Befehl2");
-  ASSERT_EQ(importOpened, 1) << ui.transcript();
-  EXPECT_EQ(importedData.filename(), "zahlungen.csv");
-  EXPECT_EQ(importedProfile, data.path() / "00000001.@fr");
-  EXPECT_EQ(assistant.assistantState().writtenBy, "ASSI3V");
+  f_freiImprt* import = assistant.importWindow();
+  ASSERT_NE(import, nullptr) << ui.transcript();
+  ASSERT_TRUE(import->isVisible());
   EXPECT_FALSE(step3->isVisible());
+  EXPECT_EQ(import->importer(), "variableLaenge");
+  EXPECT_EQ(import->dataRecords(), 2);
+  const std::filesystem::path written = data.path() / "00000001.@fr";
+  EXPECT_EQ(assistant.assistantState().profilePath, written);
+  EXPECT_EQ(assistant.assistantState().dataFile().filename(), "zahlungen.csv");
+  EXPECT_EQ(assistant.assistantState().writtenBy, "ASSI3V");
 
-  const Profile profile = readProfile(importedProfile);
+  const Profile profile = readProfile(written);
   EXPECT_EQ(profile.name, "Lieferanten");
   EXPECT_EQ(profile.skip, 1);
   EXPECT_EQ(profile.spalten, 6);
@@ -234,18 +225,19 @@ TEST_F(AssistantWindows, SeparatedFileFromChooserToTheImportWindow) {
 
   // "< Zurück" in the import window finds the mapping as it was; finishing again replaces
   // this run's profile
-  assistant.importWindow()->hide();
-  QMetaObject::invokeMethod(&assistant, "backToMapping");
+  click(import, "Command3");
   ASSERT_TRUE(step3->isVisible());
+  EXPECT_TRUE(assistant.running());
   EXPECT_EQ(child<QTableWidget>(step3, "SGrid2")->item(3, 1)->text(), "Betrag");
   ui.names = {"Lieferanten 2"};
   click(step3, "Befehl2");
-  EXPECT_EQ(importOpened, 2);
-  EXPECT_EQ(readProfile(importedProfile).name, "Lieferanten 2");
+  ASSERT_NE(assistant.importWindow(), nullptr);
+  ASSERT_TRUE(assistant.importWindow()->isVisible());
+  EXPECT_EQ(readProfile(written).name, "Lieferanten 2");
   EXPECT_FALSE(std::filesystem::exists(data.path() / "00000002.@fr"));
 
   QSignalSpy ended(&assistant, &Assistant::finished);
-  assistant.importWindow()->reject();
+  click(assistant.importWindow(), "Befehl1");
   EXPECT_EQ(ended.count(), 1);
   EXPECT_FALSE(assistant.running());
 }
@@ -287,15 +279,17 @@ TEST_F(AssistantWindows, FixedWidthFileWithRulerAndLengthWarnings) {
   chooseType(step3, 3, "Name");
   ui.names = {"SDF"};
   click(step3, "Befehl2");
-  EXPECT_EQ(importOpened, 0);
+  EXPECT_EQ(assistant.importWindow(), nullptr);
   EXPECT_TRUE(ui.shown.back().text.starts_with("Sie haben für 2 Spalten den Datentyp 'Name' gewählt!"));
   chooseType(step3, 3, "Betrag");
 
   ui.names = {"SDF"};
   click(step3, "Befehl2");
-  ASSERT_EQ(importOpened, 1) << ui.transcript();
+  ASSERT_NE(assistant.importWindow(), nullptr) << ui.transcript();
+  EXPECT_EQ(assistant.importWindow()->importer(), "festeLaenge");
+  EXPECT_EQ(assistant.importWindow()->dataRecords(), 2);
   EXPECT_EQ(assistant.assistantState().writtenBy, "ASSI3");
-  EXPECT_EQ(readFile(importedProfile),
+  EXPECT_EQ(readFile(data.path() / "00000001.@fr"),
             "SDF\r\nZahlungsauftr\xE4ge;fest;0\r\nName;1;31\r\nKonto-Nr;32;11\r\nBLZ;43;9\r\nBetrag;52;9;MMMMPP\r\n"
             "W\xE4hrung gew\xE4hlt;EUR\r\n");
 }
@@ -329,7 +323,7 @@ TEST_F(AssistantWindows, BackKeepsEarlierSettingsAndCancelEndsWithoutProfile) {
   click(assistant.step3Fixed(), "Befehl1");
   EXPECT_EQ(ended.count(), 1);
   EXPECT_FALSE(assistant.step3Fixed()->isVisible());
-  EXPECT_EQ(importOpened, 0);
+  EXPECT_EQ(assistant.importWindow(), nullptr);
   EXPECT_FALSE(std::filesystem::exists(data.path() / "00000001.@fr"));
 }
 
