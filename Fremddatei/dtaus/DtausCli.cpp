@@ -12,6 +12,7 @@
 #include "Fremddatei/dtaus/DtausImport.h"
 #include "Fremddatei/dtaus/DtausReader.h"
 #include "Fremddatei/dtaus/DtausWriter.h"
+#include "Fremddatei/dtaus/ImportCli.h"
 #include "Fremddatei/store/TextOps.h"
 
 namespace fd {
@@ -21,49 +22,6 @@ namespace {
 using namespace fd::dtaus;
 
 constexpr int kOk = 0, kRefused = 1;
-
-// What the import does with a record whose bank code or check digits fail, in place of the
-// recipient editor.
-enum class OnInvalid { Skip, Accept, Stop };
-
-class ImportCliUi : public CliUi {
- public:
-  ImportCliUi(std::ostream& err, OnInvalid onInvalid) : CliUi(err), onInvalid_(onInvalid) {}
-  int editRecipient(RunState& state, const std::string& /*skipFile*/) override {
-    switch (onInvalid_) {
-      case OnInvalid::Accept: return 2;  // stored as the file has it
-      case OnInvalid::Skip: return 1;
-      case OnInvalid::Stop: break;
-    }
-    throw std::runtime_error("Ungültiger Datensatz: " + fromAnsi(store::Trimmed(state.record.Name)) + ", Konto " +
-                             store::Trimmed(state.record.KontoNr) + ", BLZ " + store::Trimmed(state.record.BLZ) +
-                             " (--on-invalid stop).");
-  }
-
- private:
-  OnInvalid onInvalid_;
-};
-
-OnInvalid onInvalidOption(const CliArgs& args) {
-  const std::string value = args.value("on-invalid").value_or("skip");
-  if (value == "skip") return OnInvalid::Skip;
-  if (value == "accept") return OnInvalid::Accept;
-  if (value == "stop") return OnInvalid::Stop;
-  throw UsageError("--on-invalid erwartet skip, accept oder stop");
-}
-
-RunState cliRunState(const CliContext& ctx) {
-  RunState state;
-  state.store = store::StoreConfig{ctx.dataFolder()};
-  if (const char* user = std::getenv("USER")) state.user = user;
-  return state;
-}
-
-std::string euro(std::uint64_t cents) {
-  std::ostringstream s;
-  s << cents / 100 << "," << std::setw(2) << std::setfill('0') << cents % 100;
-  return s.str();
-}
 
 int importDta(CliContext& ctx, const CliArgs& args) {
   if (args.positional.empty()) throw UsageError("import dta erwartet mindestens eine DTAUS-Datei");
@@ -83,10 +41,8 @@ int importDta(CliContext& ctx, const CliArgs& args) {
           << ", Betrag (EUR): " << euro(t.EUR) << "\n";
   const DtausImport::Lauf lauf = import.run();
   if (lauf.ergebnis != DtausImport::Ergebnis::Importiert) return kRefused;
-  ctx.out << lauf.gespeichert << " Zahlungen gespeichert, " << lauf.abgelehnt << " abgelehnt";
-  if (lauf.abgelehnt > 0) ctx.out << " (in " << lauf.fehlerdatei.string() << ")";
-  ctx.out << ".\n";
-  if (lauf.kanalGewaehlt) ctx.out << "Ausführung über " << state.chosenChannel << ".\n";
+  printRunOutcome(ctx.out, lauf.gespeichert, lauf.abgelehnt, lauf.fehlerdatei,
+                  lauf.kanalGewaehlt ? state.chosenChannel : std::string());
   return kOk;
 }
 

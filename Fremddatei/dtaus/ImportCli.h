@@ -1,0 +1,43 @@
+#pragma once
+// What the import commands of fremddatei-cli ("import dta", "import profile") share: the
+// answer to a rejected record in place of the recipient editor (--on-invalid), the run
+// state of a command, and the lines that report a run.
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+#include "Fremddatei/app/Cli.h"
+#include "Fremddatei/app/RunState.h"
+
+namespace fd::dtaus {
+
+// What the import does with a record whose bank code or check digits fail.
+enum class OnInvalid { Skip, Accept, Stop };
+
+// --on-invalid skip|accept|stop (default skip); UsageError for anything else.
+OnInvalid onInvalidOption(const CliArgs& args);
+
+class ImportCliUi : public CliUi {
+ public:
+  ImportCliUi(std::ostream& err, OnInvalid onInvalid) : CliUi(err), onInvalid_(onInvalid) {}
+  // Accept: stored as the file has it (2); Skip: set aside (1); Stop: ends the run with an
+  // error naming the record.
+  int editRecipient(RunState& state, const std::string& skipFile) override;
+
+ private:
+  OnInvalid onInvalid_;
+};
+
+// The run state of a command: the data folder of --data, the user of $USER.
+RunState cliRunState(const CliContext& ctx);
+
+// Cents as "1234,56".
+std::string euro(std::uint64_t cents);
+
+// "N Zahlungen gespeichert, M abgelehnt (in FILE)." and, when a channel was chosen,
+// "Ausführung über CHANNEL."
+void printRunOutcome(std::ostream& out, long stored, long rejected, const std::filesystem::path& errorFile,
+                     const std::string& channel);
+
+}  // namespace fd::dtaus
