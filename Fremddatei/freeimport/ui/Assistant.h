@@ -12,6 +12,7 @@
 #include "Fremddatei/app/RunState.h"
 #include "Fremddatei/app/UiPort.h"
 #include "Fremddatei/freeimport/AssistantState.h"
+#include "Fremddatei/freeimport/ui/f_freiImprt.h"
 
 class QDialog;
 class QWidget;
@@ -23,8 +24,6 @@ class f_Assi1;
 class f_Assi2;
 class f_Assi2v;
 class MappingStep;
-
-class f_freiImprt;
 
 // Opens the import window for the new profile (assistant.profilePath) and the sample file
 // (assistant.dataFile()). A caller that wires the import window's way on to the execution
