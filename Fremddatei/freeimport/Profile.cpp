@@ -54,6 +54,8 @@ std::pair<std::string_view, std::string_view> splitFirst(std::string_view s) {
   return {s.substr(0, pos), s.substr(pos + 1)};
 }
 
+// A whole number as the profile's 16-bit fields hold it; anything larger is no valid entry
+// (and would make a split line hold billions of fields).
 std::optional<int> parseWholeNumber(std::string_view text) {
   const std::string t = Trimmed(text);
   std::string_view digits = t;
@@ -61,6 +63,7 @@ std::optional<int> parseWholeNumber(std::string_view text) {
   int value = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+  if (value < -32768 || value > 32767) return std::nullopt;
   return value;
 }
 

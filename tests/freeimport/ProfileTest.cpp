@@ -95,6 +95,7 @@ TEST(ProfileTest, BadProfiles) {
       {variabel("Name;eins\r\n"), ProfileError::Kind::BadValue, "Name"},
       {variabel("Betrag;0;MMMMPP\r\n"), ProfileError::Kind::BadValue, "Betrag"},
       {variabel("BLZ;6\r\n"), ProfileError::Kind::BadValue, "BLZ"},  // beyond "Spalten;5"
+      {variabel("Spalten;40000\r\n"), ProfileError::Kind::BadValue, "Spalten"},  // more than 16 bits
       {variabel("Betrag gewählt;zwölf\r\n"), ProfileError::Kind::BadValue, "Betrag gewählt"},
       {"P\r\nZahlungsaufträge;fest;x\r\n", ProfileError::Kind::BadValue, "Zahlungsaufträge"},
       {"P\r\nZahlungsaufträge;fest;0\r\nName;5\r\n", ProfileError::Kind::BadValue, "Name"},  // no length
