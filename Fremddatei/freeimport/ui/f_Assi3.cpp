@@ -87,9 +87,9 @@ MappingStep::MappingStep(AssistantState& state, UiPort& ui, std::filesystem::pat
 
   auto buttons = addStepButtons(this, layout);
   connect(mapping_, &QTableWidget::currentCellChanged, this, [this](int row) { selectRow(row); });
-  connect(sample_, &QTableWidget::currentCellChanged, this, [this](int, int column) {
-    if (column >= 0) mapping_->setCurrentCell(column, kBezeichnung);
-  });
+  // A click into the sample selects that column's row; the sample taking the focus does not.
+  connect(sample_, &QTableWidget::cellClicked, this, [this](int, int column) { selectRow(column); });
+  connect(sample_->horizontalHeader(), &QHeaderView::sectionClicked, this, &MappingStep::selectRow);
   connect(types_, &QComboBox::activated, this, [this] { chooseType(types_->currentText()); });
   connect(buttons.weiter, &QPushButton::clicked, this, &MappingStep::finish);
   connect(buttons.zurueck, &QPushButton::clicked, this, [this] {

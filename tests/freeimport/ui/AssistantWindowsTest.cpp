@@ -2,10 +2,12 @@
 // gestures, the file chooser, and whole runs on a separated and a fixed-width sample.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +25,8 @@
 #include "Fremddatei/freeimport/ui/f_Assi2.h"
 #include "Fremddatei/freeimport/ui/f_Assi2v.h"
 #include "Fremddatei/freeimport/ui/f_Assi3.h"
+#include "Fremddatei/freeimport/ui/f_Assi_Betrag.h"
+#include "Fremddatei/freeimport/ui/f_Assi_Name.h"
 #include "Fremddatei/freeimport/ui/f_freiImprt.h"
 #include "Fremddatei/freeimport/ui/f_openDatei.h"
 #include "tests/freeimport/AssistantTestUi.h"
@@ -335,6 +339,87 @@ TEST_F(AssistantWindows, BackInStepOneEndsTheAssistant) {
   click(assistant.step1(), "Command1");
   EXPECT_EQ(ended.count(), 1);
   EXPECT_FALSE(assistant.step1()->isVisible());
+}
+
+TEST_F(AssistantWindows, NameAndAmountDialogs) {
+  f_Assi_Name name(ui);
+  name.show();
+  click(&name, "Befehl2");
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, "'Name ist ein Pflichtfeld.");
+  EXPECT_EQ(ui.shown[0].title, "Weiter...");
+  EXPECT_EQ(ui.shown[0].icon, Icon::Critical);
+  EXPECT_TRUE(name.isVisible());
+  child<QLineEdit>(&name, "Dat_Name")->setText(QString::fromUtf8("Gehälter"));
+  click(&name, "Befehl2");
+  EXPECT_EQ(name.profileName(), "Gehälter");
+  EXPECT_EQ(name.result(), QDialog::Accepted);
+
+  f_Assi_Betrag withCurrency(true, ui);
+  withCurrency.show();
+  auto* amount = child<QLineEdit>(&withCurrency, "Betrag");
+  QTest::keyClicks(amount, "12a,505");  // only digits and one decimal comma with two places
+  EXPECT_EQ(amount->text(), "12,50");
+  click(&withCurrency, "Befehl2");
+  EXPECT_EQ(withCurrency.amount(), "12,50");
+  EXPECT_EQ(withCurrency.currency(), "EUR");
+
+  f_Assi_Betrag withoutCurrency(false, ui);
+  EXPECT_FALSE(child<QComboBox>(&withoutCurrency, "ComboWaehrung")->isEnabled());
+  child<QLineEdit>(&withoutCurrency, "Betrag")->setText("3");
+  click(&withoutCurrency, "Befehl2");
+  EXPECT_EQ(withoutCurrency.currency(), "");
+}
+
+TEST_F(AssistantWindows, FormatFramesFollowTheRowTypeAndFeedTheProfile) {
+  AssistantState assistant;
+  assistant.sampleLines = {"01.02.2024;M;DM;x"};
+  assistant.lastColumnIndex = 3;
+  f_Assi3v step(assistant, ui, data.path());
+  step.load();
+  step.show();
+  step.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&step));
+
+  chooseType(&step, 0, "Termin von");
+  EXPECT_TRUE(child<QWidget>(&step, "B_Termin")->isVisible());
+  EXPECT_FALSE(child<QWidget>(&step, "B_Betrag")->isVisible());
+  auto* preview = child<QLabel>(&step, "B_Datum");
+  EXPECT_EQ(preview->text(), "TT.MM.JJJJ");
+  choose(child<QComboBox>(&step, "Kombi4"), "JJ");
+  choose(child<QComboBox>(&step, "Kombi5"), "");
+  choose(child<QComboBox>(&step, "Kombi8"), "TT");
+  EXPECT_EQ(preview->text(), "JJMM.TT");
+
+  chooseType(&step, 1, "Zahlweise");
+  EXPECT_TRUE(child<QWidget>(&step, "B_Zahlweise")->isVisible());
+  EXPECT_FALSE(child<QWidget>(&step, "B_Termin")->isVisible());
+  auto* monthly = child<QLineEdit>(&step, "x_zahlweise1");
+  QTest::keyClicks(monthly, "M;");  // a ";" would split the profile line
+  EXPECT_EQ(monthly->text(), "M");
+  // Enter in a format field moves on to the next one
+  monthly->setFocus();
+  QTest::keyClick(monthly, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(&step, "x_zahlweise2"));
+
+  // the frame with the focus is hidden: the focus moving on does not change the row
+  chooseType(&step, 2, "Währung");
+  EXPECT_TRUE(child<QWidget>(&step, "B_Waehrung")->isVisible());
+  child<QLineEdit>(&step, "x_Waehrung0")->setText("DM");
+  child<QLineEdit>(&step, "x_Waehrung1")->setText("E");
+
+  // the first row again shows its own frame
+  step.selectRow(0);
+  EXPECT_TRUE(child<QWidget>(&step, "B_Termin")->isVisible());
+  EXPECT_EQ(child<QComboBox>(&step, "Kombi1")->currentText(), "Termin von");
+
+  const MappingDraft draft = step.draft();
+  EXPECT_EQ(draft.rowTypes, (std::vector<std::string>{"Termin von", "Zahlweise", "Währung", ""}));
+  const Profile profile = buildProfile(draft, "P", "", "");
+  EXPECT_EQ(profile.column("Termin von")->extras, (std::vector<std::string>{"JJMM.TT"}));
+  EXPECT_EQ(profile.column("Zahlweise")->extras[1], "M");
+  EXPECT_EQ(profile.column("Währung")->extras, (std::vector<std::string>{"DM", "E", "EUR"}));
+  EXPECT_TRUE(ui.shown.empty()) << ui.transcript();
 }
 
 }  // namespace
