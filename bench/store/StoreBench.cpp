@@ -80,22 +80,35 @@ void BM_StorePaymentRun(benchmark::State& bench) {
 }
 BENCHMARK(BM_StorePaymentRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A folder with one full run pending, accounts set up for both channels with an HBCI contact.
-const fd::RunState& pendingRun() {
-  static const fd::RunState state = [] {
-    fd::RunState s;
-    s.user = "bench";
-    s.store.folder = freshFolder("fd-bench-store-totals");
-    storeRun(s, kPaymentsPerRun);
-    auto stamm = fd::store::Database::open(s.store, "StammPro.mdb");
+// A folder with one full run pending, accounts set up for both channels with an HBCI
+// contact; made once for all benchmarks and removed at exit.
+struct PendingRun {
+  fd::RunState state;
+  PendingRun() {
+    state.user = "bench";
+    state.store.folder = freshFolder("fd-bench-store-totals");
+    storeRun(state, kPaymentsPerRun);
+    auto stamm = fd::store::Database::open(state.store, "StammPro.mdb");
     stamm->execute("update Auftraggeber set HBCI = true, Btx = true");
-    auto kontakt = fd::store::Database::open(s.store, "orvantis Pro.mdb");
+    auto kontakt = fd::store::Database::open(state.store, "orvantis Pro.mdb");
     for (auto a = stamm->openRecordset("select KontoNr, BLZ from Auftraggeber"); !a.eof(); a.moveNext())
       kontakt->execute("insert into Kontakt (KontoNr, BLZ, HBCIKontakt) values (?, ?, 'K')", {a["KontoNr"], a["BLZ"]});
-    return s;
-  }();
-  return state;
+  }
+  ~PendingRun() { std::filesystem::remove_all(state.store.folder); }
+};
+
+const fd::RunState& pendingRun() {
+  static const PendingRun run;
+  return run.state;
 }
+
+void BM_RebuildTotals(benchmark::State& bench) {
+  const fd::RunState& state = pendingRun();
+  NoUi ui;
+  for (auto _ : bench) fd::store::RebuildTotals(state.store, ui);
+  bench.SetItemsProcessed(bench.iterations() * kPaymentsPerRun);
+}
+BENCHMARK(BM_RebuildTotals)->Unit(benchmark::kMillisecond);
 
 void BM_TotalsAndGrids(benchmark::State& bench, const char* channel) {
   fd::RunState state = pendingRun();
@@ -111,14 +124,6 @@ void BM_TotalsAndGrids(benchmark::State& bench, const char* channel) {
   if (rows != kPaymentsPerRun) bench.SkipWithError("not every payment listed");
   bench.SetItemsProcessed(bench.iterations() * kPaymentsPerRun);
 }
-void BM_RebuildTotals(benchmark::State& bench) {
-  const fd::RunState& state = pendingRun();
-  NoUi ui;
-  for (auto _ : bench) fd::store::RebuildTotals(state.store, ui);
-  bench.SetItemsProcessed(bench.iterations() * kPaymentsPerRun);
-}
-BENCHMARK(BM_RebuildTotals)->Unit(benchmark::kMillisecond);
-
 BENCHMARK_CAPTURE(BM_TotalsAndGrids, HBCI, "HBCI")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TotalsAndGrids, TOnline, "T-Online")->Unit(benchmark::kMillisecond);
 
