@@ -161,4 +161,10 @@ void f_openDatei::confirm() {
   accept();
 }
 
+std::vector<std::filesystem::path> chooseDataFiles(const RunState& state, UiPort& ui, QWidget* parent) {
+  f_openDatei chooser(rememberedImportFolder(kImportPfadAsci, state.dataFolder()), ui, parent);
+  chooser.exec();
+  return chooser.choiceMade() ? chooser.selectedFiles() : std::vector<std::filesystem::path>{};
+}
+
 }  // namespace fd::freeimport::ui

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "Fremddatei/app/RunState.h"
 #include "Fremddatei/app/UiPort.h"
 
 class QCheckBox;
@@ -51,5 +52,9 @@ class f_openDatei : public QDialog {
   QComboBox* types_;     // Combo1
   QCheckBox* asDefault_; // Check1
 };
+
+// Opens the chooser modally in the remembered folder of free-format files (the data folder
+// when none is remembered). Returns the chosen files, none when the user cancelled.
+std::vector<std::filesystem::path> chooseDataFiles(const RunState& state, UiPort& ui, QWidget* parent);
 
 }  // namespace fd::freeimport::ui
