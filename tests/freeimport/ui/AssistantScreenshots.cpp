@@ -67,23 +67,25 @@ TEST(AssistantScreenshots, ThreeSteps) {
   state.start.windowColour = 16775144;
   test::AssistantUi ui;
 
-  Assistant separated(state, ui, ui);
-  startOn(separated, samples, "lieferanten.csv");
-  separated.step1()->findChild<QComboBox*>("Combo1")->setCurrentText("2");
-  save(separated.step1(), out, "assistant-step1.png");
-  separated.step1()->findChild<QPushButton*>("Befehl2")->click();
-  save(separated.step2Separated(), out, "assistant-step2-separated.png");
-  separated.step2Separated()->findChild<QPushButton*>("Befehl2")->click();
-  MappingStep* mapping = separated.step3Separated();
-  // the amount last, so that its format frame shows
-  const std::pair<int, const char*> types[] = {{0, "Name"}, {1, "Konto-Nr"}, {2, "BLZ"}, {4, "Verwendungszweck"},
-                                               {5, "Verwendungszweck"}, {3, "Betrag"}};
-  for (const auto& [row, type] : types) {
-    mapping->selectRow(row);
-    choose(mapping->findChild<QComboBox*>("Kombi1"), type);
+  {
+    Assistant separated(state, ui, ui);
+    startOn(separated, samples, "lieferanten.csv");
+    separated.step1()->findChild<QComboBox*>("Combo1")->setCurrentText("2");
+    save(separated.step1(), out, "assistant-step1.png");
+    separated.step1()->findChild<QPushButton*>("Befehl2")->click();
+    save(separated.step2Separated(), out, "assistant-step2-separated.png");
+    separated.step2Separated()->findChild<QPushButton*>("Befehl2")->click();
+    MappingStep* mapping = separated.step3Separated();
+    // the amount last, so that its format frame shows
+    const std::pair<int, const char*> types[] = {{0, "Name"}, {1, "Konto-Nr"}, {2, "BLZ"}, {4, "Verwendungszweck"},
+                                                 {5, "Verwendungszweck"}, {3, "Betrag"}};
+    for (const auto& [row, type] : types) {
+      mapping->selectRow(row);
+      choose(mapping->findChild<QComboBox*>("Kombi1"), type);
+    }
+    choose(mapping->findChild<QComboBox*>("Kombi3"), "M.MMM,PP");
+    save(mapping, out, "assistant-step3.png");
   }
-  choose(mapping->findChild<QComboBox*>("Kombi3"), "M.MMM,PP");
-  save(mapping, out, "assistant-step3.png");
 
   Assistant fixed(state, ui, ui);
   startOn(fixed, samples, "gehalt.txt");
@@ -91,8 +93,9 @@ TEST(AssistantScreenshots, ThreeSteps) {
   fixed.step1()->findChild<QPushButton*>("Befehl2")->click();
   f_Assi2* ruler = fixed.step2Fixed();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(ruler));
-  for (int edge : {28, 38, 46, 56}) QTest::mouseClick(ruler->rulerView(), Qt::LeftButton, {}, ruler->rulerView()->samplePoint(edge, 0));
-  QTest::mouseMove(ruler->rulerView(), ruler->rulerView()->samplePoint(46, 1));
+  RulerView* view = ruler->rulerView();
+  for (int edge : {28, 38, 46, 56}) QTest::mouseClick(view, Qt::LeftButton, {}, view->samplePoint(edge, 0));
+  QTest::mouseMove(view, view->samplePoint(46, 1));
   save(ruler, out, "assistant-step2-fixed.png");
 }
 
