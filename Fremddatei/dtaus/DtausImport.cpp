@@ -67,6 +67,10 @@ bool DtausImport::prepare(const std::vector<std::filesystem::path>& files) {
                Icon::Critical);
       files_.clear();
       return false;
+    } catch (const std::exception& e) {
+      ui_.tell(e.what(), Icon::Critical);
+      files_.clear();
+      return false;
     }
     files_.push_back(file);
   }
@@ -98,7 +102,12 @@ DtausImport::Lauf DtausImport::run() {
     return lauf;
   }
   lauf.ergebnis = Ergebnis::Importiert;
-  lauf.kanalGewaehlt = chooseChannelOrTell(state_, ui_);
+  try {
+    lauf.kanalGewaehlt = chooseChannelOrTell(state_, ui_);
+  } catch (const std::exception& e) {
+    // the payments are stored; only the tabs cannot be offered
+    ui_.tell(e.what(), Icon::Critical);
+  }
   return lauf;
 }
 

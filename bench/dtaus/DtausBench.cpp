@@ -19,9 +19,14 @@ namespace {
 constexpr int kPayments = 32767;  // the most one run could hold before
 const std::filesystem::path kBundesbankFile = "/usr/share/ktoblzcheck/blz_20200420.txt";
 
+// Answers every question with its default and keeps the last message for the report.
 class NoUi : public fd::UiPort {
  public:
-  fd::Answer ask(const fd::MessageBox& box) override { return box.defaultAnswer; }
+  fd::Answer ask(const fd::MessageBox& box) override {
+    last = box.text;
+    return box.defaultAnswer;
+  }
+  std::string last;
 };
 
 struct Bank {
@@ -113,9 +118,9 @@ void BM_ImportDtausFile(benchmark::State& s) {
     fd::RunState state = runState();
     s.ResumeTiming();
     fd::dtaus::DtausImport import(state, ui);
-    if (!import.prepare({file})) s.SkipWithError("file refused");
+    if (!import.prepare({file})) s.SkipWithError(ui.last.c_str());
     auto lauf = import.run();
-    if (lauf.gespeichert != kPayments) s.SkipWithError("not every payment was stored");
+    if (lauf.gespeichert != kPayments) s.SkipWithError(("not every payment was stored: " + ui.last).c_str());
   }
   s.SetItemsProcessed(s.iterations() * kPayments);
 }
