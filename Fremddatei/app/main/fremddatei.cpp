@@ -10,10 +10,16 @@
 #include <string>
 
 #include "Fremddatei/app/Paths.h"
+#include "Fremddatei/app/ProfileStrings.h"
 #include "Fremddatei/app/Session.h"
 #include "Fremddatei/app/StartCommand.h"
 #include "Fremddatei/app/main/f_Fremd.h"
 #include "Fremddatei/app/ui/QtUiPort.h"
+#include "Fremddatei/dtaus/ui/f_ImpDTA.h"
+#include "Fremddatei/freeimport/ui/Assistant.h"
+#include "Fremddatei/freeimport/ui/FreeImportQtUi.h"
+#include "Fremddatei/freeimport/ui/f_freiImprt.h"
+#include "Fremddatei/freeimport/ui/f_openDatei.h"
 #include "Fremddatei/store/Schema.h"
 
 namespace {
@@ -21,15 +27,22 @@ namespace {
 // The windows of the import chains, opened from the main window.
 class ProgramWindows : public fd::ChildWindows {
  public:
-  explicit ProgramWindows(fd::UiPort& ui) : ui_(ui) {}
+  void openDtaus(fd::RunState& state, QWidget* parent) override { fd::dtaus::ui::openDtausImport(state, parent); }
 
-  void openDtaus(fd::RunState&, QWidget*) override { notYet(); }
-  void openFreeImport(fd::RunState&, const std::filesystem::path&, QWidget*) override { notYet(); }
-  void openAssistant(fd::RunState&, QWidget*) override { notYet(); }
+  void openFreeImport(fd::RunState& state, const std::filesystem::path& profile, QWidget* parent) override {
+    fd::freeimport::ui::FreeImportQtUi ui(parent);
+    fd::freeimport::ui::f_openDatei chooser(fd::rememberedImportFolder(fd::kImportPfadAsci, state.dataFolder()), ui,
+                                            parent);
+    chooser.exec();
+    if (!chooser.choiceMade() || chooser.selectedFiles().empty()) return;
+    fd::freeimport::ui::f_freiImprt window(state, ui, profile, chooser.selectedFiles().front(), parent);
+    window.exec();
+  }
 
- private:
-  void notYet() { ui_.tell("Dieses Sendeformat steht in dieser Version noch nicht zur Verfügung."); }
-  fd::UiPort& ui_;
+  void openAssistant(fd::RunState& state, QWidget* parent) override {
+    fd::freeimport::ui::FreeImportQtUi ui(parent);
+    fd::freeimport::ui::runProfileAssistant(state, ui, parent);
+  }
 };
 
 struct Arguments {
@@ -107,7 +120,7 @@ int main(int argc, char** argv) {
   }
 
   fd::QtUiPort ui(nullptr);
-  ProgramWindows windows(ui);
+  ProgramWindows windows;
   std::unique_ptr<fd::f_Fremd> window;
   try {
     window = std::make_unique<fd::f_Fremd>(state, windows, ui);
