@@ -7,14 +7,8 @@
 #include "Fremddatei/app/ui/WindowUtilities.h"
 #include "Fremddatei/freeimport/AssistantSamples.h"
 #include "Fremddatei/freeimport/DataFile.h"
-#include "Fremddatei/freeimport/ui/f_Assi1.h"
-#include "Fremddatei/freeimport/ui/f_Assi2.h"
-#include "Fremddatei/freeimport/ui/f_Assi2v.h"
-#include "Fremddatei/freeimport/ui/f_Assi3.h"
 #include "Fremddatei/freeimport/ui/f_Assi_Betrag.h"
 #include "Fremddatei/freeimport/ui/f_Assi_Name.h"
-#include "Fremddatei/freeimport/ui/f_freiImprt.h"
-#include "Fremddatei/freeimport/ui/f_openDatei.h"
 
 namespace fd::freeimport::ui {
 
@@ -64,8 +58,7 @@ Assistant::Assistant(RunState& state, UiPort& stepUi, UiPort& importUi, QWidget*
     connect(step3, &MappingStep::profileWritten, this, &Assistant::openImportWindow);
   }
   if (state_.start.windowColour != 0)
-    for (QWidget* window : std::initializer_list<QWidget*>{chooser_, step1_, step2_, step2v_, step3_, step3v_})
-      applyWindowColour(window, state_.start.windowColour);
+    for (QWidget* window : windows()) applyWindowColour(window, state_.start.windowColour);
 
   // Escape or the window's close box leave a step like "Abbrechen".
   for (QDialog* step : std::initializer_list<QDialog*>{step1_, step2_, step2v_, step3_, step3v_})
@@ -73,13 +66,16 @@ Assistant::Assistant(RunState& state, UiPort& stepUi, UiPort& importUi, QWidget*
 }
 
 Assistant::~Assistant() {
-  for (QWidget* window : std::initializer_list<QWidget*>{chooser_, step1_, step2_, step2v_, step3_, step3v_})
-    delete window;
+  for (QWidget* window : windows()) delete window;
   delete importWindow_.data();
 }
 
-MappingStep* Assistant::step3Fixed() const { return step3_; }
-MappingStep* Assistant::step3Separated() const { return step3v_; }
+std::vector<QWidget*> Assistant::windows() const {
+  std::vector<QWidget*> all;
+  for (QWidget* window : std::initializer_list<QWidget*>{chooser_, step1_, step2_, step2v_, step3_, step3v_})
+    if (window) all.push_back(window);
+  return all;
+}
 
 void Assistant::start() {
   running_ = true;
@@ -126,14 +122,13 @@ void Assistant::openImportWindow() {
 
 void Assistant::backToMapping() {
   if (!running_) return;
-  showStep(assistant_.writtenBy == "ASSI3" ? static_cast<QWidget*>(step3_) : step3v_);
+  showStep(assistant_.writtenBy == "ASSI3" ? step3_.data() : step3v_.data());
 }
 
 void Assistant::end() {
   if (!running_) return;
   running_ = false;
-  for (QWidget* window : std::initializer_list<QWidget*>{chooser_, step1_, step2_, step2v_, step3_, step3v_})
-    window->hide();
+  for (QWidget* window : windows()) window->hide();
   if (importWindow_) importWindow_->hide();
   shown_ = nullptr;
   emit finished();

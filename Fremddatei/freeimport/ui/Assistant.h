@@ -12,18 +12,18 @@
 #include "Fremddatei/app/RunState.h"
 #include "Fremddatei/app/UiPort.h"
 #include "Fremddatei/freeimport/AssistantState.h"
+#include "Fremddatei/freeimport/ui/f_Assi1.h"
+#include "Fremddatei/freeimport/ui/f_Assi2.h"
+#include "Fremddatei/freeimport/ui/f_Assi2v.h"
+#include "Fremddatei/freeimport/ui/f_Assi3.h"
 #include "Fremddatei/freeimport/ui/f_freiImprt.h"
+#include "Fremddatei/freeimport/ui/f_openDatei.h"
 
 class QDialog;
 class QWidget;
 
 namespace fd::freeimport::ui {
 
-class f_openDatei;
-class f_Assi1;
-class f_Assi2;
-class f_Assi2v;
-class MappingStep;
 
 // Opens the import window for the new profile (assistant.profilePath) and the sample file
 // (assistant.dataFile()). A caller that wires the import window's way on to the execution
@@ -43,7 +43,6 @@ void runProfileAssistant(RunState& state, UiPort& ui, QWidget* parent,
 class Assistant : public QObject {
   Q_OBJECT
  public:
-
   // stepUi answers the steps' questions, including askProfileName and askFixedAmount (see
   // AssistantDialogsUi); importUi those of the import window (account choice, editor).
   Assistant(RunState& state, UiPort& stepUi, UiPort& importUi, QWidget* parent = nullptr);
@@ -61,8 +60,8 @@ class Assistant : public QObject {
   f_Assi1* step1() const { return step1_; }
   f_Assi2* step2Fixed() const { return step2_; }
   f_Assi2v* step2Separated() const { return step2v_; }
-  MappingStep* step3Fixed() const;
-  MappingStep* step3Separated() const;
+  MappingStep* step3Fixed() const { return step3_; }
+  MappingStep* step3Separated() const { return step3v_; }
   f_freiImprt* importWindow() const { return importWindow_; }
 
  signals:
@@ -74,7 +73,7 @@ class Assistant : public QObject {
   void openImportWindow();
   void backToMapping();
   void end();
-
+  std::vector<QWidget*> windows() const;  // the step windows still there
 
   RunState& state_;
   UiPort& ui_;
@@ -84,12 +83,13 @@ class Assistant : public QObject {
   bool running_ = false;
   ImportWindowFactory importWindowFactory_ = plainImportWindow;
 
-  f_openDatei* chooser_ = nullptr;
-  f_Assi1* step1_ = nullptr;
-  f_Assi2* step2_ = nullptr;
-  f_Assi2v* step2v_ = nullptr;
-  MappingStep* step3_ = nullptr;
-  MappingStep* step3v_ = nullptr;
+  // The windows belong to the parent widget too; whichever goes first takes them along.
+  QPointer<f_openDatei> chooser_;
+  QPointer<f_Assi1> step1_;
+  QPointer<f_Assi2> step2_;
+  QPointer<f_Assi2v> step2v_;
+  QPointer<MappingStep> step3_;
+  QPointer<MappingStep> step3v_;
   QPointer<f_freiImprt> importWindow_;
   QPointer<QWidget> shown_;
 };
