@@ -14,6 +14,8 @@
 
 namespace fd::dtaus {
 
+class ImportRun;
+
 class DtausImport {
  public:
   DtausImport(RunState& state, UiPort& ui, Datum heute = Datum::heute());
@@ -58,7 +60,7 @@ class DtausImport {
     bool ohneZeilenumbrueche = false;
   };
   // False when the run ends early (unknown ordering bank, stop requested).
-  bool importFile(const Vorbereitet& file, class ImportRun& run, long& nummer);
+  bool importFile(const Vorbereitet& file, ImportRun& run, long& nummer);
 
   RunState& state_;
   UiPort& ui_;
