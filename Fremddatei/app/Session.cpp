@@ -1,5 +1,7 @@
 #include "Fremddatei/app/Session.h"
 
+#include <exception>
+
 #include "Fremddatei/app/ProfileStrings.h"
 
 namespace fd {
@@ -101,8 +103,16 @@ SettingsRecord settingsForExit(const RunState& state) {
 }
 
 void finishSession(const RunState& state) {
-  saveSettings(state.settingsFile, settingsForExit(state));
+  // The run's payments go even when the settings cannot be written; the error is reported
+  // afterwards.
+  std::exception_ptr settingsError;
+  try {
+    saveSettings(state.settingsFile, settingsForExit(state));
+  } catch (const std::exception&) {
+    settingsError = std::current_exception();
+  }
   clearModulePayments(state.store);
+  if (settingsError) std::rethrow_exception(settingsError);
 }
 
 }  // namespace fd

@@ -32,7 +32,8 @@ RunState startSession(const StartCommand& command, const std::filesystem::path& 
 // preference put into the record read at start.
 SettingsRecord settingsForExit(const RunState& state);
 
-// Exit clean-up: writes the settings record back and deletes the module's payments.
+// Exit clean-up: writes the settings record back and deletes the module's payments (also
+// when the record cannot be written; that error is thrown afterwards).
 void finishSession(const RunState& state);
 
 }  // namespace fd

@@ -184,6 +184,17 @@ TEST_F(SessionTest, StartCommandWinsForTheFieldsItCarriesStoredValuesFillTheRest
   EXPECT_EQ(countPayments("offen"), 1);
 }
 
+TEST_F(SessionTest, PaymentsAreRemovedAtExitEvenWhenTheSettingsCannotBeWritten) {
+  RunState s = startSession(*parseStartCommand("/1"), data.path(), settings.path());
+  s.settingsFile = data.path() / "BestandPro.mdb" / kSettingsFileName;  // a file is no folder
+  {
+    auto db = data.open("BestandPro.mdb");
+    db->execute("insert into Zahlungen (Status) values ('fremd')");
+  }
+  EXPECT_THROW(finishSession(s), std::exception);
+  EXPECT_EQ(countPayments("fremd"), 0);
+}
+
 TEST_F(SessionTest, RegistryValuesAndPasswordComeFromTheProfileFile) {
   EXPECT_FALSE(ChipCardClass2Selected());
   EXPECT_EQ(GetRegValue("HKEY_LOCAL_MACHINE", "Software\\DataDesign\\DDBAC", "CardReaderClass2"), "");
