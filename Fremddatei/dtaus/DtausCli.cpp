@@ -46,8 +46,12 @@ int importDta(CliContext& ctx, const CliArgs& args) {
   return kOk;
 }
 
+// A text field of the file in quotes, without its padding, decoded from the Windows code page.
 std::string shown(const std::string& fileText) {
-  return "\"" + fromAnsi(fileText.substr(0, fileText.find_last_not_of(' ') + 1)) + "\"";
+  std::string text = "\"";
+  text += fromAnsi(fileText.substr(0, fileText.find_last_not_of(' ') + 1));
+  text += '"';
+  return text;
 }
 
 // A prepared copy of a file in the temporary folder, removed again at the end.
