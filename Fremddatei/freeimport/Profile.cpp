@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "Fremddatei/freeimport/TextDecoding.h"
 #include "Fremddatei/store/TextOps.h"
