@@ -1,168 +1,28 @@
 #include "Fremddatei/dtaus/ui/f_openDTDA.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <QStorageInfo>
-#include <QVBoxLayout>
-
 #include "Fremddatei/app/ProfileStrings.h"
 
 namespace fd::dtaus::ui {
 
 namespace {
 
-// The file types and the name pattern each shows.
-struct FileType {
-  const char* text;
-  const char* pattern;
+const ImportFileChooserDescription kDtausChooser{
+    .objectName = "f_openDTDA",
+    .caption = "DTAUS-Datei",
+    .heading = "Fremddatei senden",
+    .types = {{"DTAUS (*.TXT)", "DTAUS*.TXT"},
+              {"DTAUS (*.DTA)", "DTAUS*.DTA"},
+              {"DTAUS (*.DAT)", "DTAUS*.DAT"},
+              {"DTAUS (*.*)", "DTAUS*.*"},
+              {"Alle Dateien (*.*)", "*"}},
+    .drives = DriveList::MountedVolumes,
+    .rememberedFolderKey = kImportPfadDta,
+    .openAtParentGeometry = true,
 };
-constexpr FileType kFileTypes[] = {{"DTAUS (*.TXT)", "DTAUS*.TXT"},
-                                   {"DTAUS (*.DTA)", "DTAUS*.DTA"},
-                                   {"DTAUS (*.DAT)", "DTAUS*.DAT"},
-                                   {"DTAUS (*.*)", "DTAUS*.*"},
-                                   {"Alle Dateien (*.*)", "*"}};
-
-QString qt(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-
-QString withSlash(QString folder) {
-  if (!folder.endsWith('/')) folder += '/';
-  return folder;
-}
 
 }  // namespace
 
 f_openDTDA::f_openDTDA(const std::filesystem::path& startFolder, UiPort& ui, QWidget* parent)
-    : QDialog(parent), ui_(ui) {
-  setObjectName("f_openDTDA");
-  setWindowTitle("DTAUS-Datei");
-  auto* layout = new QVBoxLayout(this);
-  auto* heading = new QLabel("Fremddatei senden");
-  heading->setObjectName("Label1");
-  QFont bold = heading->font();
-  bold.setBold(true);
-  heading->setFont(bold);
-  layout->addWidget(heading);
-
-  auto* grid = new QGridLayout;
-  layout->addLayout(grid);
-  auto* fileFrame = new QGroupBox(" Dateiauswahl");
-  file1_ = new QListWidget;
-  file1_->setObjectName("File1");
-  file1_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  (new QVBoxLayout(fileFrame))->addWidget(file1_);
-  grid->addWidget(fileFrame, 0, 0, 2, 1);
-
-  auto* folderFrame = new QGroupBox(" Ordner");
-  auto* folderLayout = new QVBoxLayout(folderFrame);
-  folderLabel_ = new QLabel;
-  folderLabel_->setWordWrap(true);
-  dir1_ = new QListWidget;
-  dir1_->setObjectName("Dir1");
-  folderLayout->addWidget(folderLabel_);
-  folderLayout->addWidget(dir1_);
-  grid->addWidget(folderFrame, 0, 1);
-
-  auto* driveFrame = new QGroupBox(" Laufwerke");
-  drive1_ = new QComboBox;
-  drive1_->setObjectName("Drive1");
-  QStringList roots;
-  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-    if (volume.isValid() && volume.isReady()) roots << volume.rootPath();
-  roots.removeDuplicates();
-  roots.sort();
-  drive1_->addItems(roots);
-  (new QVBoxLayout(driveFrame))->addWidget(drive1_);
-  grid->addWidget(driveFrame, 1, 1);
-
-  auto* typeFrame = new QGroupBox(" Dateityp");
-  combo1_ = new QComboBox;
-  combo1_->setObjectName("Combo1");
-  for (const FileType& type : kFileTypes) combo1_->addItem(type.text);
-  (new QVBoxLayout(typeFrame))->addWidget(combo1_);
-  grid->addWidget(typeFrame, 2, 0);
-
-  check1_ = new QCheckBox("als Standardordner verwenden");
-  check1_->setObjectName("Check1");
-  grid->addWidget(check1_, 2, 1);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* command2 = new QPushButton("OK");
-  command2->setObjectName("Command2");
-  command2->setDefault(true);
-  auto* command1 = new QPushButton("&Abbrechen");
-  command1->setObjectName("Command1");
-  buttons->addWidget(command2);
-  buttons->addWidget(command1);
-  layout->addLayout(buttons);
-
-  connect(combo1_, &QComboBox::currentIndexChanged, this, [this] { refreshFiles(); });
-  connect(drive1_, &QComboBox::textActivated, this, [this](const QString& root) { setFolder(root.toStdString()); });
-  connect(dir1_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    setFolder(QDir(qt(folder_)).absoluteFilePath(item->text()).toStdString());
-  });
-  connect(file1_, &QListWidget::itemDoubleClicked, this, [this] { confirm(); });
-  connect(command2, &QPushButton::clicked, this, &f_openDTDA::confirm);
-  connect(command1, &QPushButton::clicked, this, &QDialog::reject);
-
-  setFolder(startFolder);
-  if (parent)
-    setGeometry(parent->geometry());
-  else
-    resize(560, 380);
-}
-
-void f_openDTDA::setFolder(const std::filesystem::path& folder) {
-  QDir dir(qt(folder));
-  if (!dir.exists()) dir = QDir::home();
-  folder_ = std::filesystem::path(withSlash(dir.canonicalPath()).toStdString());
-  folderLabel_->setText(qt(folder_));
-  // the "drive" of the folder: the file system it lies on
-  drive1_->setCurrentText(QStorageInfo(qt(folder_)).rootPath());
-  refreshFolders();
-  refreshFiles();
-}
-
-void f_openDTDA::refreshFolders() {
-  dir1_->clear();
-  QDir dir(qt(folder_));
-  if (!dir.isRoot()) dir1_->addItem("..");
-  dir1_->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
-}
-
-void f_openDTDA::refreshFiles() {
-  file1_->clear();
-  QDir dir(qt(folder_));
-  // The host's file system ignores case: "DTAUS*.TXT" also finds "dtaus1.txt".
-  dir.setNameFilters({kFileTypes[std::max(combo1_->currentIndex(), 0)].pattern});
-  file1_->addItems(dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
-}
-
-void f_openDTDA::confirm() {
-  files_.clear();
-  for (int row = 0; row < file1_->count(); ++row)
-    if (file1_->item(row)->isSelected()) files_.push_back(folder_ / file1_->item(row)->text().toStdString());
-  if (files_.empty()) {
-    ui_.tell("Sie haben keine Datei ausgewählt.", Icon::Exclamation);
-    return;
-  }
-  if (check1_->isChecked()) {
-    try {
-      rememberImportFolder(kImportPfadDta, folder_);
-    } catch (const std::exception& error) {
-      // The choice stands; only the folder is not remembered for next time.
-      ui_.tell(error.what(), Icon::Exclamation);
-    }
-  }
-  confirmed_ = true;
-  accept();
-}
+    : ImportFileChooser(kDtausChooser, startFolder, ui, parent) {}
 
 }  // namespace fd::dtaus::ui

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -116,6 +117,16 @@ TEST_F(AssistantWindows, FileChooserFiltersByTypeRefusesNoChoiceAndRemembersTheF
   EXPECT_EQ(chooser.selectedFiles()[0].filename(), "b.txt");
   const std::filesystem::path remembered = rememberedImportFolder(kImportPfadAsci, "/nirgends");
   EXPECT_EQ(std::filesystem::canonical(remembered), std::filesystem::canonical(data.path() / "import"));
+}
+
+TEST_F(AssistantWindows, FileChooserShowsTheDriveTheFolderLiesOn) {
+  const QString home = QDir::homePath();
+  if (QDir(home).canonicalPath() != home) GTEST_SKIP() << "home folder behind a link";
+  f_openDatei chooser(home.toStdString(), ui);
+  auto* drives = child<QComboBox>(&chooser, "Drive1");
+  EXPECT_EQ(drives->currentText(), home);  // the innermost listed root, not "/"
+  chooser.setFolder("/");
+  EXPECT_EQ(drives->currentText(), "/");
 }
 
 TEST_F(AssistantWindows, RulerAddsMovesAndRemovesBoundariesAtCharacterEdges) {
