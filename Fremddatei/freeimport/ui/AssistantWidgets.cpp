@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace fd::freeimport::ui {
 
@@ -35,6 +36,21 @@ StepButtons addStepButtons(QWidget* window, QBoxLayout* layout) {
   return buttons;
 }
 
+QuestionButtons addQuestionButtons(QBoxLayout* layout) {
+  QuestionButtons buttons;
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  buttons.weiter = new QPushButton("&Weiter >");
+  buttons.weiter->setObjectName("Befehl2");
+  buttons.weiter->setDefault(true);
+  buttons.abbrechen = new QPushButton("&Abbrechen");
+  buttons.abbrechen->setObjectName("Befehl1");
+  row->addWidget(buttons.weiter);
+  row->addWidget(buttons.abbrechen);
+  layout->addLayout(row);
+  return buttons;
+}
+
 void addHeading(QBoxLayout* layout, const QString& heading, const QString& text) {
   auto* title = new QLabel(heading);
   QFont bold = title->font();
@@ -46,6 +62,19 @@ void addHeading(QBoxLayout* layout, const QString& heading, const QString& text)
     explanation->setWordWrap(true);
     layout->addWidget(explanation);
   }
+}
+
+void showSampleColumns(QTableWidget* grid, const SampleTable& table, int columns) {
+  grid->clear();
+  grid->setColumnCount(columns);
+  grid->setRowCount(static_cast<int>(table.size()));
+  QStringList headings;
+  for (int column = 1; column <= columns; ++column) headings << QString::number(column);
+  grid->setHorizontalHeaderLabels(headings);
+  for (int row = 0; row < static_cast<int>(table.size()); ++row)
+    for (int column = 0; column < static_cast<int>(table[row].size()) && column < columns; ++column)
+      grid->setItem(row, column, new QTableWidgetItem(QString::fromStdString(table[row][column])));
+  grid->resizeColumnsToContents();
 }
 
 }  // namespace fd::freeimport::ui

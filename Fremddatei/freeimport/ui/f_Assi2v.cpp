@@ -57,17 +57,7 @@ void f_Assi2v::load() {
   lastColumnIndex_ = lines.empty() ? 0 : countSeparators(lines[sampleLine], separator);
 
   const int columns = lastColumnIndex_ + 1;
-  const SampleTable table = splitSeparated(lines, columns, separator, qualifier);
-  preview_->clear();
-  preview_->setColumnCount(columns);
-  preview_->setRowCount(static_cast<int>(table.size()));
-  QStringList headings;
-  for (int column = 1; column <= columns; ++column) headings << QString::number(column);
-  preview_->setHorizontalHeaderLabels(headings);
-  for (int row = 0; row < static_cast<int>(table.size()); ++row)
-    for (int column = 0; column < static_cast<int>(table[row].size()) && column < columns; ++column)
-      preview_->setItem(row, column, new QTableWidgetItem(QString::fromStdString(table[row][column])));
-  preview_->resizeColumnsToContents();
+  showSampleColumns(preview_, splitSeparated(lines, columns, separator, qualifier), columns);
 }
 
 }  // namespace fd::freeimport::ui

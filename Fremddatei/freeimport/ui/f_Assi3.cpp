@@ -210,16 +210,7 @@ void MappingStep::load() {
   }
   mapping_->resizeColumnToContents(kSpalte);
 
-  sample_->clear();
-  sample_->setColumnCount(rows);
-  sample_->setRowCount(static_cast<int>(records_.size()));
-  QStringList headings;
-  for (int column = 1; column <= rows; ++column) headings << QString::number(column);
-  sample_->setHorizontalHeaderLabels(headings);
-  for (int row = 0; row < static_cast<int>(records_.size()); ++row)
-    for (int column = 0; column < static_cast<int>(records_[row].size()) && column < rows; ++column)
-      sample_->setItem(row, column, new QTableWidgetItem(QString::fromStdString(records_[row][column])));
-  sample_->resizeColumnsToContents();
+  showSampleColumns(sample_, records_, rows);
 
   if (rows > 0) mapping_->setCurrentCell(0, kBezeichnung);
   selectRow(rows > 0 ? 0 : -1);

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,19 +34,9 @@ f_Assi_Betrag::f_Assi_Betrag(bool askCurrency, UiPort& ui, QWidget* parent) : QD
   form->addRow("Währung", currencyList_);
   layout->addLayout(form);
 
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  auto* next = new QPushButton("&Weiter >");
-  next->setObjectName("Befehl2");
-  next->setDefault(true);
-  auto* cancel = new QPushButton("&Abbrechen");
-  cancel->setObjectName("Befehl1");
-  row->addWidget(next);
-  row->addWidget(cancel);
-  layout->addLayout(row);
-
-  connect(next, &QPushButton::clicked, this, &f_Assi_Betrag::weiter);
-  connect(cancel, &QPushButton::clicked, this, [this] {
+  const QuestionButtons buttons = addQuestionButtons(layout);
+  connect(buttons.weiter, &QPushButton::clicked, this, &f_Assi_Betrag::weiter);
+  connect(buttons.abbrechen, &QPushButton::clicked, this, [this] {
     amount_.clear();
     currency_.clear();
     reject();

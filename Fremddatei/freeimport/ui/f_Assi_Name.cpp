@@ -1,6 +1,5 @@
 #include "Fremddatei/freeimport/ui/f_Assi_Name.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,19 +18,9 @@ f_Assi_Name::f_Assi_Name(UiPort& ui, QWidget* parent) : QDialog(parent), ui_(ui)
   name_field_->setObjectName("Dat_Name");
   layout->addWidget(name_field_);
 
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  auto* next = new QPushButton("&Weiter >");
-  next->setObjectName("Befehl2");
-  next->setDefault(true);
-  auto* cancel = new QPushButton("&Abbrechen");
-  cancel->setObjectName("Befehl1");
-  row->addWidget(next);
-  row->addWidget(cancel);
-  layout->addLayout(row);
-
-  connect(next, &QPushButton::clicked, this, &f_Assi_Name::weiter);
-  connect(cancel, &QPushButton::clicked, this, [this] {
+  const QuestionButtons buttons = addQuestionButtons(layout);
+  connect(buttons.weiter, &QPushButton::clicked, this, &f_Assi_Name::weiter);
+  connect(buttons.abbrechen, &QPushButton::clicked, this, [this] {
     name_.clear();
     reject();
   });
