@@ -1,6 +1,5 @@
 #include "Fremddatei/dtaus/DtausCli.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <iomanip>
 #include <random>
@@ -26,9 +25,7 @@ constexpr int kOk = 0, kRefused = 1;
 int importDta(CliContext& ctx, const CliArgs& args) {
   if (args.positional.empty()) throw UsageError("import dta erwartet mindestens eine DTAUS-Datei");
   const OnInvalid onInvalid = onInvalidOption(args);
-  RunState state = cliRunState(ctx);
-  state.PruefungAn = args.has("check-digits");
-  state.statisticsMode = args.has("statistik");
+  RunState state = cliRunState(ctx, args);
   ImportCliUi ui(ctx.err, onInvalid);
 
   // As in the window: every import starts without pending payments.
@@ -37,8 +34,7 @@ int importDta(CliContext& ctx, const CliArgs& args) {
   DtausImport import(state, ui);
   if (!import.prepare(files)) return kRefused;
   const auto& t = import.totals();
-  ctx.out << "Dateien: " << t.dateien << ", Zahlungen: " << t.zahlungen << ", Betrag (DEM): " << euro(t.DEM)
-          << ", Betrag (EUR): " << euro(t.EUR) << "\n";
+  ctx.out << "Dateien: " << t.dateien << ", " << paymentTotals(t.zahlungen, t.DEM, t.EUR) << "\n";
   const DtausImport::Lauf lauf = import.run();
   if (lauf.ergebnis != DtausImport::Ergebnis::Importiert) return kRefused;
   printRunOutcome(ctx.out, lauf.gespeichert, lauf.abgelehnt, lauf.fehlerdatei,
@@ -115,19 +111,11 @@ int showDtaus(CliContext& ctx, const CliArgs& args) {
   return kOk;
 }
 
-long accountNumber(const std::string& text) {
-  long value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value <= 0)
-    throw UsageError("--account erwartet die Nummer (Auf_Nr) eines Auftraggeberkontos");
-  return value;
-}
-
 int exportDta(CliContext& ctx, const CliArgs& args) {
   if (!args.positional.empty()) throw UsageError("export dta erwartet keine weiteren Wörter");
   const auto account = args.value("account"), key = args.value("key"), out = args.value("out");
   if (!account || !key || !out) throw UsageError("export dta braucht --account, --key und --out");
-  const long aufNr = accountNumber(*account);
+  const long aufNr = aufNrOption(args);
   if (key->size() != 5 || store::DigitsOnly(*key) != *key) throw UsageError("--key erwartet einen Textschlüssel wie 51000");
   CliUi ui(ctx.err);
   const Summen s = writeDtausLogicalFile(

@@ -1,5 +1,6 @@
 #include "Fremddatei/dtaus/ImportCli.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <iomanip>
 #include <ostream>
@@ -30,10 +31,22 @@ int ImportCliUi::editRecipient(RunState& state, const std::string& /*skipFile*/)
                            " (--on-invalid stop).");
 }
 
-RunState cliRunState(const CliContext& ctx) {
+long aufNrOption(const CliArgs& args) {
+  const auto text = args.value("account");
+  long value = 0;
+  if (text) {
+    auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error == std::errc() && end == text->data() + text->size() && value > 0) return value;
+  }
+  throw UsageError("--account erwartet die Nummer (Auf_Nr) eines Auftraggeberkontos");
+}
+
+RunState cliRunState(const CliContext& ctx, const CliArgs& args) {
   RunState state;
   state.store = store::StoreConfig{ctx.dataFolder()};
   if (const char* user = std::getenv("USER")) state.user = user;
+  state.PruefungAn = args.has("check-digits");
+  state.statisticsMode = args.has("statistik");
   return state;
 }
 
@@ -41,6 +54,11 @@ std::string euro(std::uint64_t cents) {
   std::ostringstream s;
   s << cents / 100 << "," << std::setw(2) << std::setfill('0') << cents % 100;
   return s.str();
+}
+
+std::string paymentTotals(std::int64_t payments, std::uint64_t demCents, std::uint64_t eurCents) {
+  return "Zahlungen: " + std::to_string(payments) + ", Betrag (DEM): " + euro(demCents) +
+         ", Betrag (EUR): " + euro(eurCents);
 }
 
 void printRunOutcome(std::ostream& out, long stored, long rejected, const std::filesystem::path& errorFile,

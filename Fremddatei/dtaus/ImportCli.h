@@ -29,11 +29,19 @@ class ImportCliUi : public CliUi {
   OnInvalid onInvalid_;
 };
 
-// The run state of a command: the data folder of --data, the user of $USER.
-RunState cliRunState(const CliContext& ctx);
+// --account: the number (Auf_Nr) of an ordering account; UsageError when it is missing or
+// not a positive number.
+long aufNrOption(const CliArgs& args);
+
+// The run state of an import command: the data folder of --data, the user of $USER, the
+// check flag of --check-digits and the statistics mode of --statistik.
+RunState cliRunState(const CliContext& ctx, const CliArgs& args);
 
 // Cents as "1234,56".
 std::string euro(std::uint64_t cents);
+
+// "Zahlungen: N, Betrag (DEM): 1234,56, Betrag (EUR): 631,23"
+std::string paymentTotals(std::int64_t payments, std::uint64_t demCents, std::uint64_t eurCents);
 
 // "N Zahlungen gespeichert, M abgelehnt (in FILE)." and, when a channel was chosen,
 // "Ausführung über CHANNEL."

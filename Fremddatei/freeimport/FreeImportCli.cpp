@@ -1,7 +1,6 @@
 #include "Fremddatei/freeimport/FreeImportCli.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "Fremddatei/app/Session.h"
@@ -36,16 +35,6 @@ class FreeImportCliUi : public ImportCliUi {
   std::string key_;
 };
 
-long aufNrOption(const CliArgs& args) {
-  const auto text = args.value("account");
-  long value = 0;
-  if (text) {
-    auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (error == std::errc() && end == text->data() + text->size() && value > 0) return value;
-  }
-  throw UsageError("--account erwartet die Nummer (Auf_Nr) eines Auftraggeberkontos");
-}
-
 std::string textKeyOption(const CliArgs& args) {
   const std::string key = args.value("key").value_or("");
   if (std::find(std::begin(kTextKeys), std::end(kTextKeys), key) == std::end(kTextKeys))
@@ -67,8 +56,7 @@ void printTotals(std::ostream& out, const store::StoreConfig& config) {
   auto db = store::Database::open(config, "BestandPro.mdb");
   auto rs = db->openRecordset(
       "select count(*) as Anzahl, sum(Betrag) as DEM, sum(BetragEURO) as EUR from Zahlungen where Status = 'fremd'");
-  out << "Zahlungen: " << rs["Anzahl"].integer() << ", Betrag (DEM): " << euro(cents(rs["DEM"].number()))
-      << ", Betrag (EUR): " << euro(cents(rs["EUR"].number())) << "\n";
+  out << paymentTotals(rs["Anzahl"].integer(), cents(rs["DEM"].number()), cents(rs["EUR"].number())) << "\n";
 }
 
 int importProfile(CliContext& ctx, const CliArgs& args) {
@@ -76,9 +64,7 @@ int importProfile(CliContext& ctx, const CliArgs& args) {
   const long aufNr = aufNrOption(args);
   const std::string key = textKeyOption(args);
   const OnInvalid onInvalid = onInvalidOption(args);
-  RunState state = cliRunState(ctx);
-  state.PruefungAn = args.has("check-digits");
-  state.statisticsMode = args.has("statistik");
+  RunState state = cliRunState(ctx, args);
   FreeImportCliUi ui(ctx.err, onInvalid, aufNr, key);
 
   // As in the window: every import starts without pending payments.
