@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Fremddatei/app/ProfileStrings.h"
+#include "Fremddatei/app/ui/ImportRunChecks.h"
 #include "Fremddatei/app/ui/QtUiPort.h"
 #include "Fremddatei/dtaus/ui/f_openDTDA.h"
 #include "Fremddatei/store/ui/PaymentGrids.h"
@@ -75,14 +76,7 @@ f_ImpDTA::f_ImpDTA(RunState& state, UiPort& ui, std::vector<std::filesystem::pat
   grid1x_->setMaximumHeight(150);
   layout->addWidget(grid1x_);
 
-  check1_ = new QCheckBox("Prüfzifferberechnung aktivieren");
-  check1_->setObjectName("Check1");
-  check1_->setChecked(state.PruefungAn);
-  check2_ = new QCheckBox("ausgeführte Zahlungen in die Statistik aufnehmen");
-  check2_->setObjectName("Check2");
-  check2_->setChecked(state.statisticsMode);
-  layout->addWidget(check1_);
-  layout->addWidget(check2_);
+  checks_ = addImportRunChecks(layout, state);
 
   panel_ = new QProgressBar;
   panel_->setObjectName("Panel");
@@ -163,7 +157,7 @@ void f_ImpDTA::showTotals() {
 void f_ImpDTA::setRunning(bool running) {
   running_ = running;
   heading_->setText(running ? "Verarbeitung..." : "Das Modul hat nebenstehende Daten gefunden.");
-  for (QWidget* w : std::initializer_list<QWidget*>{command1x_, command2_, check1_, check2_}) w->setEnabled(!running);
+  for (QWidget* w : std::initializer_list<QWidget*>{command1x_, command2_, checks_.check1, checks_.check2}) w->setEnabled(!running);
   if (running) {
     panel_->setMaximum(static_cast<int>(std::max<long>(import_.totals().zahlungen, 1)));
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -174,8 +168,7 @@ void f_ImpDTA::setRunning(bool running) {
 
 void f_ImpDTA::weiter() {
   if (!prepared_ || imported_) return;
-  state_.PruefungAn = check1_->isChecked();
-  state_.statisticsMode = check2_->isChecked();
+  checks_.applyTo(state_);
   setRunning(true);
   lauf_ = import_.run();
   setRunning(false);

@@ -11,10 +11,10 @@
 
 #include "Fremddatei/app/RunState.h"
 #include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/app/ui/ImportRunChecks.h"
 #include "Fremddatei/dtaus/Datum.h"
 #include "Fremddatei/dtaus/DtausImport.h"
 
-class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -70,8 +70,7 @@ class f_ImpDTA : public QDialog {
 
   QLabel* heading_ = nullptr;
   QTableWidget* grid1x_ = nullptr;
-  QCheckBox* check1_ = nullptr;
-  QCheckBox* check2_ = nullptr;
+  ImportRunChecks checks_;
   QProgressBar* panel_ = nullptr;
   QProgressBar* panel1_ = nullptr;
   QPushButton* command1x_ = nullptr;

@@ -1,6 +1,5 @@
 #include "Fremddatei/freeimport/ui/f_freiImprt.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QVBoxLayout>
 #include <fstream>
 
+#include "Fremddatei/app/ui/ImportRunChecks.h"
 #include "Fremddatei/app/ui/QtUiPort.h"
 #include "Fremddatei/dtaus/ImportRun.h"
 #include "Fremddatei/freeimport/DataFile.h"
@@ -55,13 +55,6 @@ f_freiImprt::f_freiImprt(RunState& state, UiPort& ui, std::filesystem::path prof
   info_->verticalHeader()->hide();
   info_->horizontalHeader()->setStretchLastSection(true);
 
-  check1_ = new QCheckBox(QString::fromUtf8("Prüfzifferberechnung aktivieren"), this);
-  check1_->setObjectName("Check1");
-  check1_->setChecked(state_.PruefungAn);
-  check2_ = new QCheckBox(QString::fromUtf8("ausgeführte Zahlungen in die Statistik aufnehmen"), this);
-  check2_->setObjectName("Check2");
-  check2_->setChecked(state_.statisticsMode);
-
   panel_ = new QProgressBar(this);
   panel_->setObjectName("Panel");
   panel_->setValue(0);
@@ -83,9 +76,6 @@ f_freiImprt::f_freiImprt(RunState& state, UiPort& ui, std::filesystem::path prof
     reject();
   });
 
-  auto* checks = new QVBoxLayout;
-  checks->addWidget(check1_);
-  checks->addWidget(check2_);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(ausfuehren_);
   buttons->addStretch(1);
@@ -95,7 +85,7 @@ f_freiImprt::f_freiImprt(RunState& state, UiPort& ui, std::filesystem::path prof
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(heading_);
   layout->addWidget(info_);
-  layout->addLayout(checks);
+  checks_ = addImportRunChecks(layout, state_);
   layout->addWidget(panel_);
   layout->addWidget(grids_, 1);
   layout->addLayout(buttons);
@@ -153,8 +143,7 @@ void f_freiImprt::activate() {
 
 void f_freiImprt::weiter() {
   weiter_->setEnabled(false);  // one import per opening
-  state_.PruefungAn = check1_->isChecked();
-  state_.statisticsMode = check2_->isChecked();
+  checks_.applyTo(state_);
   heading_->setText("Verarbeitung...");
   try {
     result_ = fixedWidth_ ? festeLaenge(state_, ui_, files_, today_) : variableLaenge(state_, ui_, files_, today_);

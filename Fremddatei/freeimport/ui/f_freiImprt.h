@@ -8,10 +8,10 @@
 
 #include "Fremddatei/app/RunState.h"
 #include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/app/ui/ImportRunChecks.h"
 #include "Fremddatei/dtaus/Datum.h"
 #include "Fremddatei/freeimport/FreeImport.h"
 
-class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -66,8 +66,7 @@ class f_freiImprt : public QDialog {
   FreeImportResult result_;
 
   QTableWidget* info_ = nullptr;
-  QCheckBox* check1_ = nullptr;
-  QCheckBox* check2_ = nullptr;
+  ImportRunChecks checks_;
   QProgressBar* panel_ = nullptr;
   QLabel* heading_ = nullptr;
   QPushButton* weiter_ = nullptr;
