@@ -10,7 +10,6 @@
 #include <string>
 
 #include "Fremddatei/app/Paths.h"
-#include "Fremddatei/app/ProfileStrings.h"
 #include "Fremddatei/app/Session.h"
 #include "Fremddatei/app/StartCommand.h"
 #include "Fremddatei/app/main/f_Fremd.h"
@@ -31,11 +30,9 @@ class ProgramWindows : public fd::ChildWindows {
 
   void openFreeImport(fd::RunState& state, const std::filesystem::path& profile, QWidget* parent) override {
     fd::freeimport::ui::FreeImportQtUi ui(parent);
-    fd::freeimport::ui::f_openDatei chooser(fd::rememberedImportFolder(fd::kImportPfadAsci, state.dataFolder()), ui,
-                                            parent);
-    chooser.exec();
-    if (!chooser.choiceMade() || chooser.selectedFiles().empty()) return;
-    fd::freeimport::ui::f_freiImprt window(state, ui, profile, chooser.selectedFiles().front(), parent);
+    auto files = fd::freeimport::ui::chooseDataFiles(state, ui, parent);
+    if (files.empty()) return;
+    fd::freeimport::ui::f_freiImprt window(state, ui, profile, files.front(), parent);
     window.exec();
   }
 
