@@ -174,7 +174,11 @@ void PaymentStore::storePayment(ImportRecord& record, bool updatePurposeLines, c
   }
 
   CountPurposeLines(record);
-  for (std::size_t i = 0; i < record.VWZ.size(); ++i) z.set("VWZ" + std::to_string(i + 1), Clean(record.VWZ[i], keep));
+  // Lines after the last one in use stay Null: the DTAUS writer sends purpose lines up to the
+  // first Null, and blank extension parts would only fill the bank's file.
+  for (std::size_t i = 0; i < record.VWZ.size(); ++i)
+    z.set("VWZ" + std::to_string(i + 1),
+          static_cast<int>(i) < record.AnzahlVWZ ? Value(Clean(record.VWZ[i], keep)) : Value());
   z.set("AnzahlVWZ", record.AnzahlVWZ);
 
   z.set("Status", "fremd");

@@ -70,8 +70,11 @@ TEST_F(StorePaymentTest, StoresOnePaymentWithItsRecipient) {
   EXPECT_TRUE(z["Betrag"].isNull());
   EXPECT_DOUBLE_EQ(z["BetragEURO"].number(), 12.5);
   EXPECT_EQ(z["VWZ1"].text(), "Rechnung 4711");
+  EXPECT_FALSE(z["VWZ2"].isNull());  // a blank line in use keeps its place
   EXPECT_EQ(z["VWZ2"].text(), "");
   EXPECT_EQ(z["VWZ3"].text(), "Strasse  5");
+  EXPECT_TRUE(z["VWZ4"].isNull());  // lines after the last one in use are not sent
+  EXPECT_TRUE(z["VWZ14"].isNull());
   EXPECT_EQ(z["AnzahlVWZ"].integer(), 3);
   EXPECT_EQ(z["Zahlweise"].integer(), 0);
   EXPECT_EQ(z["zahlweisetext"].text(), "einmalig");
