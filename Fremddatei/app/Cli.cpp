@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Fremddatei/app/Paths.h"
+#include "Fremddatei/app/Session.h"
 #include "Fremddatei/store/Database.h"
 #include "Fremddatei/store/Schema.h"
 
@@ -50,6 +51,12 @@ CliArgs parseCliArgs(const std::vector<std::string>& words, const std::vector<st
 }
 
 std::filesystem::path CliContext::dataFolder() const { return fd::dataFolder(dataOption); }
+
+store::StoreConfig CliContext::storeConfig() const {
+  store::StoreConfig config{dataFolder()};
+  config.password = databasePassword();
+  return config;
+}
 
 Answer CliUi::ask(const MessageBox& box) {
   err_ << box.text << "\n";

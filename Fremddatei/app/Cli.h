@@ -11,6 +11,7 @@
 
 #include "Fremddatei/app/Demo.h"
 #include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/store/Database.h"
 
 namespace fd {
 
@@ -38,6 +39,8 @@ struct CliContext {
   std::istream& in;
   std::optional<std::filesystem::path> dataOption;  // --data DIR
   std::filesystem::path dataFolder() const;
+  // The data folder with the database password of the settings.
+  store::StoreConfig storeConfig() const;
 };
 
 struct CliCommand {

@@ -119,7 +119,7 @@ int exportDta(CliContext& ctx, const CliArgs& args) {
   if (key->size() != 5 || store::DigitsOnly(*key) != *key) throw UsageError("--key erwartet einen Textschlüssel wie 51000");
   CliUi ui(ctx.err);
   const Summen s = writeDtausLogicalFile(
-      store::StoreConfig{ctx.dataFolder()}, ui, aufNr, "EUR", *key,
+      ctx.storeConfig(), ui, aufNr, "EUR", *key,
       " where Auf_Nr = ? and Textschluessel = ? and Status = 'fremd' and Waehrung = 'EUR' order by ZahlungNr",
       {aufNr, *key}, *out, "");
   ctx.out << s.anzahl << " Zahlungen, Summe (EUR) " << euro(s.EUR) << ", an " << *out << " angehängt.\n";

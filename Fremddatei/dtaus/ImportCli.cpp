@@ -43,7 +43,7 @@ long aufNrOption(const CliArgs& args) {
 
 RunState cliRunState(const CliContext& ctx, const CliArgs& args) {
   RunState state;
-  state.store = store::StoreConfig{ctx.dataFolder()};
+  state.store = ctx.storeConfig();
   if (const char* user = std::getenv("USER")) state.user = user;
   state.PruefungAn = args.has("check-digits");
   state.statisticsMode = args.has("statistik");

@@ -33,7 +33,7 @@ std::string methodText(short pz) {
 
 int importDirectory(CliContext& ctx, const CliArgs& args) {
   if (args.positional.size() != 1) throw UsageError("blz import erwartet genau eine Bankleitzahlendatei");
-  auto result = validation::importBankDirectory(store::StoreConfig{ctx.dataFolder()}, args.positional[0], args.value("stand"));
+  auto result = validation::importBankDirectory(ctx.storeConfig(), args.positional[0], args.value("stand"));
   ctx.out << result.banks << " Bankleitzahlen, " << result.places << " Bankstellen eingelesen, Stand " << result.stand
           << ".\n";
   return 0;
@@ -48,7 +48,7 @@ int checkOne(CliContext& ctx, const std::string& blz, const std::string& konto, 
     pz = *given;
   } else {
     BankRecord bank;
-    if (!BankDirectory::open(store::StoreConfig{ctx.dataFolder()}).BankSuchen(blz, bank)) {
+    if (!BankDirectory::open(ctx.storeConfig()).BankSuchen(blz, bank)) {
       ctx.err << "Bankleitzahl " << blz << " ist nicht im Bankleitzahlenverzeichnis.\n";
       return kUnusable;
     }
@@ -90,7 +90,7 @@ int checkMany(CliContext& ctx) {
       continue;
     }
     if (!pz) {
-      if (!directory) directory = BankDirectory::open(store::StoreConfig{ctx.dataFolder()});
+      if (!directory) directory = BankDirectory::open(ctx.storeConfig());
       BankRecord bank;
       if (!directory->BankSuchen(blz, bank)) {
         ctx.out << blz << " " << konto << " ?? BLZ?\n";
@@ -119,10 +119,17 @@ std::vector<CliCommand> validationCommands() {
        [](CliContext& ctx, const CliArgs& args) {
          if (args.positional.empty()) {
            if (args.has("method")) throw UsageError("--method gilt nur mit BLZ und KONTO");
-           return checkMany(ctx);
+         } else if (args.positional.size() != 2) {
+           throw UsageError("konto erwartet BLZ und KONTO");
          }
-         if (args.positional.size() != 2) throw UsageError("konto erwartet BLZ und KONTO");
-         return checkOne(ctx, args.positional[0], args.positional[1], args.value("method"));
+         // Without a bank directory no verdict can be given; status 1 would call the account invalid.
+         try {
+           return args.positional.empty() ? checkMany(ctx)
+                                          : checkOne(ctx, args.positional[0], args.positional[1], args.value("method"));
+         } catch (const store::StoreError& e) {
+           ctx.err << "Fehler: " << e.what() << "\n";
+           return kUnusable;
+         }
        }},
   };
 }
