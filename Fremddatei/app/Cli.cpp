@@ -125,8 +125,8 @@ std::vector<CliCommand> appCommands(const DemoSetup& demo) {
          auto folder = ctx.dataFolder();
          store::createSchema(folder);
          if (args.has("demo")) {
-           for (const auto& line : createDemoData(folder, demo.options)) ctx.out << "Angelegt: " << line << "\n";
-           if (demo.complete) demo.complete(ctx, folder);
+           for (const auto& line : createDemoData(ctx.storeConfig(), demo.options)) ctx.out << "Angelegt: " << line << "\n";
+           if (demo.complete) demo.complete(ctx);
          }
          ctx.out << "Datenordner " << folder.string() << " ist bereit.\n";
          return 0;

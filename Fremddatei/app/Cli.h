@@ -69,7 +69,7 @@ int runCli(const std::vector<CliCommand>& commands, const std::vector<std::strin
 struct DemoSetup {
   DemoOptions options;
   // Runs after the demo rows were added (e.g. loads the bank directory when it is empty).
-  std::function<void(CliContext&, const std::filesystem::path& folder)> complete;
+  std::function<void(CliContext&)> complete;
 };
 
 std::vector<CliCommand> appCommands(const DemoSetup& demo = {});

@@ -159,8 +159,8 @@ void addProfile(const std::filesystem::path& folder, std::vector<std::string>& a
 
 }  // namespace
 
-std::vector<std::string> createDemoData(const std::filesystem::path& folder, const DemoOptions& options) {
-  const store::StoreConfig config{folder};
+std::vector<std::string> createDemoData(const store::StoreConfig& config, const DemoOptions& options) {
+  const std::filesystem::path& folder = config.folder;
   std::vector<std::string> added;
   addGroups(config, added);
   addAccounts(config, added);

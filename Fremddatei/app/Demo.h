@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Fremddatei/store/Database.h"
+
 namespace fd {
 
 struct DemoOptions {
@@ -21,6 +23,6 @@ inline constexpr const char* kDemoProfileFile = "00000001.@fr";
 
 // Adds what is missing to the data folder (whose databases must exist) and returns one line
 // per piece that was added.
-std::vector<std::string> createDemoData(const std::filesystem::path& folder, const DemoOptions& options = {});
+std::vector<std::string> createDemoData(const store::StoreConfig& config, const DemoOptions& options = {});
 
 }  // namespace fd

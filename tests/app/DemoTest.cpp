@@ -64,7 +64,7 @@ TEST(DemoTest, TansAreKeptInTheirStoredForm) {
   test::TempDataFolder data;
   DemoOptions options;
   options.storedTan = [](const std::string& tan) { return "x" + tan; };
-  createDemoData(data.path(), options);
+  createDemoData(data.config(), options);
   auto stamm = data.open("StammPro.mdb");
   auto tans = stamm->openRecordset("select * from TANs where ListenName = 'TAN-Liste 2' order by Zaehler");
   EXPECT_EQ(tans.recordCount(), 25u);

@@ -16,8 +16,8 @@ namespace {
 const std::filesystem::path kBundesbankFile = "/usr/share/ktoblzcheck/blz_20200420.txt";
 
 // A demo installation needs a bank directory; one that holds banks already is kept.
-void loadDemoBankDirectory(fd::CliContext& ctx, const std::filesystem::path& folder) {
-  const fd::store::StoreConfig config{folder};
+void loadDemoBankDirectory(fd::CliContext& ctx) {
+  const fd::store::StoreConfig config = ctx.storeConfig();
   {
     auto db = fd::store::Database::open(config, "BLZPro.mdb");
     if (db->openRecordset("select count(*) as Anzahl from Bankleitzahlen")["Anzahl"].integer() != 0) return;

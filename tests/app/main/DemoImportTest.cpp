@@ -20,7 +20,7 @@ class AcceptingUi : public test::ScriptedUi {
 
 TEST(DemoImportTest, TheDemoProfileImportsItsDataFile) {
   test::TempDataFolder data;
-  createDemoData(data.path());
+  createDemoData(data.config());
   {
     auto blz = data.open("BLZPro.mdb");
     for (auto [code, name, pz] : {std::tuple{37040044, "Commerzbank Köln", 13}, {50010517, "ING-DiBa", -1},
