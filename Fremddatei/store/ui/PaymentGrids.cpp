@@ -178,7 +178,7 @@ void PaymentGridsWidget::showRows() {
     if (any && firstWithRows < 0) firstWithRows = static_cast<int>(i);
     if (any) grids_[i]->resizeColumnsToContents();
   }
-  if (firstWithRows >= 0) tabs_->setCurrentIndex(firstWithRows);
+  tabs_->setCurrentIndex(std::max(firstWithRows, 0));  // without payments the first tab, not the last
 }
 
 bool PaymentGridsWidget::hasPayments() const {
