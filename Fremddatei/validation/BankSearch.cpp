@@ -26,6 +26,15 @@ std::string cityPattern(std::string_view city) {
   return pattern + '%';
 }
 
+// The typed digits (trimmed) filled up to eight with `fill`: "1002" gives 10020000 or 10029999.
+std::string paddedBankCode(std::string_view typed, char fill) {
+  std::string t(typed);
+  t.erase(0, t.find_first_not_of(' '));
+  t.erase(t.find_last_not_of(' ') + 1);
+  if (t.size() < 8) t += std::string(8 - t.size(), fill);
+  return t;
+}
+
 }  // namespace
 
 RowStyle rowStyle(std::int32_t BLZ, std::string_view bank) {
@@ -42,21 +51,16 @@ BankSearch::BankSearch(store::Database& blzPro) : db_(blzPro) {
   run(query_);
 }
 
-void BankSearch::byBankCode(std::string_view typed) {
-  std::string t = std::string(typed);
-  t.erase(0, t.find_first_not_of(' '));
-  t.erase(t.find_last_not_of(' ') + 1);
-  std::string lower = t, upper = t;
-  if (t.size() < 8) {
-    lower += std::string(8 - t.size(), '0');
-    upper += std::string(8 - t.size(), '9');
+void BankSearch::byBankCode(std::string_view typed) { byBankCodeRange(typed, typed); }
+
+void BankSearch::byBankCodeRange(std::string_view from, std::string_view to) {
+  std::optional<std::int32_t> lower = bankCodeNumber(paddedBankCode(from, '0'));
+  std::optional<std::int32_t> upper = bankCodeNumber(paddedBankCode(to, '9'));
+  if (!lower || !upper) {  // no bank code begins like that
+    lower = 1;
+    upper = 0;
   }
-  std::optional<std::int32_t> from = bankCodeNumber(lower), to = bankCodeNumber(upper);
-  if (!from || !to) {  // no bank code begins like that
-    from = 1;
-    to = 0;
-  }
-  setQuery("Select * from Banken Where BLZ >= ? and BLZ <= ?", {*from, *to});
+  setQuery("Select * from Banken Where BLZ >= ? and BLZ <= ?", {*lower, *upper});
 }
 
 void BankSearch::byCityAndGroup(std::string_view city, short group) {

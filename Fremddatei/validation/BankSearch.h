@@ -54,6 +54,9 @@ class BankSearch {
   // The banks whose code begins with the typed digits (empty: all). Text that is not a
   // run of digits lists nothing.
   void byBankCode(std::string_view typed);
+  // The banks from the lowest code beginning with `from` to the highest code beginning
+  // with `to` (byBankCode(t) is byBankCodeRange(t, t)); for the command line.
+  void byBankCodeRange(std::string_view from, std::string_view to);
   // The banks of an institute group (-1: all groups) whose city begins with city.
   void byCityAndGroup(std::string_view city, short group);
   // A click on a column header: that column's order switches between ascending and

@@ -1,11 +1,13 @@
 #include "Fremddatei/validation/ValidationCli.h"
 
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 #include <string>
 
 #include "Fremddatei/validation/BankDirectory.h"
 #include "Fremddatei/validation/BankDirectoryImport.h"
+#include "Fremddatei/validation/BankSearch.h"
 #include "Fremddatei/validation/Pruefziffer.h"
 
 namespace fd {
@@ -104,6 +106,50 @@ int checkMany(CliContext& ctx) {
   return status;
 }
 
+// What the search window's bank-code field accepts: one to eight digits.
+std::string typedBankCode(const CliArgs& args, const std::string& option) {
+  const std::string text = args.value(option).value_or("");
+  if (text.empty() || text.size() > 8 || text.find_first_not_of("0123456789") != std::string::npos)
+    throw UsageError("--" + option + " erwartet eine Bankleitzahl oder ihre ersten Ziffern (höchstens 8)");
+  return text;
+}
+
+// --gruppe: an institute group of the search window's list (0 to 8); without it all groups.
+short instituteGroupOption(const CliArgs& args) {
+  const auto text = args.value("gruppe");
+  if (!text) return -1;
+  for (const auto& entry : validation::kInstituteGroups)
+    if (entry.group >= 0 && *text == std::to_string(entry.group)) return entry.group;
+  throw UsageError("--gruppe erwartet eine Institutsgruppe von 0 bis 8 (6 steht für IG 6 + IG 9)");
+}
+
+// The bank search of f_blz: either by bank code (--von, --bis) or by city and institute
+// group (--ort, --gruppe), never both; the rows in the window's first order (by city).
+int searchBanks(CliContext& ctx, const CliArgs& args) {
+  if (!args.positional.empty()) throw UsageError("blz suchen erwartet keine weiteren Wörter");
+  const bool byCode = args.has("von") || args.has("bis");
+  const bool byCity = args.has("ort") || args.has("gruppe");
+  if (byCode == byCity)
+    throw UsageError("blz suchen erwartet entweder --von BLZ [--bis BLZ] oder --ort TEXT [--gruppe IG]");
+  if (byCity && !args.has("ort")) throw UsageError("--gruppe gilt nur mit --ort");
+
+  auto db = store::Database::open(ctx.storeConfig(), "BLZPro.mdb");
+  validation::BankSearch search(*db);
+  if (byCode) {
+    const std::string from = typedBankCode(args, "von");
+    search.byBankCodeRange(from, args.has("bis") ? typedBankCode(args, "bis") : from);
+  } else {
+    search.byCityAndGroup(*args.value("ort"), instituteGroupOption(args));
+  }
+  if (search.rows().empty()) {
+    ctx.err << "Keine Bank gefunden.\n";
+    return 1;
+  }
+  for (const validation::BankRow& row : search.rows())
+    ctx.out << std::setw(8) << std::setfill('0') << row.BLZ << "\t" << row.stadt << "\t" << row.Bank << "\n";
+  return 0;
+}
+
 }  // namespace
 
 std::vector<CliCommand> validationCommands() {
@@ -112,6 +158,11 @@ std::vector<CliCommand> validationCommands() {
        "blz import DATEI [--data ORDNER] [--stand TEXT]   Bankleitzahlendatei der Bundesbank als Verzeichnis einlesen",
        {},
        importDirectory},
+      {"blz suchen",
+       "blz suchen [--data ORDNER] (--von BLZ [--bis BLZ] | --ort TEXT [--gruppe IG])   Banken nach Bankleitzahl "
+       "oder nach Ort und Institutsgruppe suchen (je Zeile BLZ, Ort, Bank)",
+       {},
+       searchBanks},
       {"konto",
        "konto [BLZ KONTO] [--method NN] [--data ORDNER]   Kontonummer prüfen (ohne BLZ/KONTO: Zeilen "
        "\"BLZ KONTO [METHODE]\" von der Standardeingabe)",

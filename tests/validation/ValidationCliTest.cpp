@@ -89,5 +89,41 @@ TEST_F(ValidationCliTest, KontoReadsLinesFromStandardInput) {
   EXPECT_NE(err.str().find("Zeile 2:"), std::string::npos);
 }
 
+TEST_F(ValidationCliTest, BlzSuchenListsBanksByCodeRangeOrByCityAndGroup) {
+  loadDirectory();
+  struct Case {
+    std::vector<std::string> words;
+    std::string listed;
+  } cases[] = {
+      {{"blz", "suchen", "--von", "1005"},
+       "10050000\tBerlin\tBerliner Sparkasse\n10050000\tPotsdam\tBerliner Sparkasse\n"},
+      // from the first code beginning with 1009 to the last beginning with 2, by city
+      {{"blz", "suchen", "--von", "1009", "--bis", "2"},
+       "10090000\tBerlin\tBerliner Volksbank\n20040000\tHamburg\tCommerzbank Hamburg\n"},
+      {{"blz", "suchen", "--ort", "Berlin", "--gruppe", "5"}, "10050000\tBerlin\tBerliner Sparkasse\n"},
+      {{"blz", "suchen", "--ort", "M\u00fc"}, "70050000\tM\u00fcnchen\tBayern LB M\u00fcnchen\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(c.words), 0) << c.words[2] << "\n" << err.str();
+    EXPECT_EQ(out.str(), c.listed) << c.words[3];
+  }
+}
+
+TEST_F(ValidationCliTest, BlzSuchenRefusesMixedCriteriaAndTellsWhenNothingIsFound) {
+  loadDirectory();
+  EXPECT_EQ(run({"blz", "suchen", "--ort", "Nirgendwo"}), 1);
+  EXPECT_EQ(err.str(), "Keine Bank gefunden.\n");
+  for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+           {"blz", "suchen"},
+           {"blz", "suchen", "--von", "1005", "--ort", "Berlin"},
+           {"blz", "suchen", "--von", "10x"},
+           {"blz", "suchen", "--von", "123456789"},
+           {"blz", "suchen", "--ort", "Berlin", "--gruppe", "9"},
+       }) {
+    EXPECT_EQ(run(words), 2) << words.back();
+    EXPECT_NE(err.str().find("Aufruf: blz suchen"), std::string::npos) << err.str();
+  }
+}
+
 }  // namespace
 }  // namespace fd
