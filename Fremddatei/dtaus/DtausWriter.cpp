@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
@@ -67,6 +68,14 @@ std::string dtausZeichen(std::string_view utf8) {
 std::uint64_t cents(double amount) {
   double rounded = std::round(amount * 100.0);
   if (rounded < 0) throw std::out_of_range("Negative Beträge lassen sich im DTAUS-Format nicht schreiben.");
+  // Checked before the conversion: a double beyond the integer range does not convert into
+  // a too-large number but into any number at all (0 for 10^18 euros).
+  constexpr double kGroessterBetrag = 99'999'999'999.0;  // the eleven digits of the amount fields
+  if (!(rounded <= kGroessterBetrag)) {
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%.2f", amount);
+    throw std::out_of_range(std::string("Der Betrag ") + shown + " passt nicht in das DTAUS-Feld (11 Stellen).");
+  }
   return static_cast<std::uint64_t>(rounded);
 }
 

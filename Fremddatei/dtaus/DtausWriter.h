@@ -69,7 +69,8 @@ class DtausWriter {
 // it lacks become "?"). The writer turns each whole record into capitals.
 std::string dtausZeichen(std::string_view utf8);
 
-// Cents of an amount as stored (rounded to two decimals); throws for negative amounts.
+// Cents of an amount as stored (rounded to two decimals); throws std::out_of_range for
+// negative amounts and for amounts the eleven-digit amount fields cannot hold.
 std::uint64_t cents(double amount);
 
 // The steps after writing that the T-Online channel owns: the TAN choice for a "T-Online"

@@ -206,3 +206,20 @@ TEST_F(DtausWriterTest, ChannelStepFollowsTheChannel) {
 
 }  // namespace
 }  // namespace fd::dtaus
+
+namespace fd::dtaus {
+namespace {
+
+// An amount the eleven-digit field cannot hold must be refused, never written as another
+// amount (a double beyond 2^64 cents turned into an integer yields 0 on this platform).
+TEST(DtausCents, AmountsAreRoundedToCentsAndRefusedWhenTheyDoNotFit) {
+  EXPECT_EQ(cents(0.0), 0u);
+  EXPECT_EQ(cents(10.05), 1005u);
+  EXPECT_EQ(cents(1234.565001), 123457u);
+  EXPECT_EQ(cents(999999999.99), 99999999999u);
+  for (double tooLarge : {1000000000.0, 1e18, 1e30}) EXPECT_THROW(cents(tooLarge), std::out_of_range) << tooLarge;
+  EXPECT_THROW(cents(-0.01), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace fd::dtaus
