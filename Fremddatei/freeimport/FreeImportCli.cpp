@@ -7,6 +7,7 @@
 #include "Fremddatei/dtaus/ImportCli.h"
 #include "Fremddatei/dtaus/ImportRun.h"
 #include "Fremddatei/freeimport/FreeImport.h"
+#include "Fremddatei/freeimport/Profile.h"
 #include "Fremddatei/store/TextOps.h"
 
 namespace fd {
@@ -83,6 +84,82 @@ int importProfile(CliContext& ctx, const CliArgs& args) {
   return kOk;
 }
 
+// A separator or qualifier as the profile has it; the two words stand for themselves.
+std::string layoutCharacter(const std::optional<std::string>& value) {
+  if (!value) return "(nicht angegeben)";
+  if (*value == freeimport::kTabstop || *value == freeimport::kKeinQualifier) return *value;
+  return "\"" + *value + "\"";
+}
+
+// Where a column stands: its number in a separated file, its characters in a fixed one.
+std::string columnPlace(const freeimport::Profile& profile, const freeimport::ColumnEntry& column) {
+  if (!profile.isFixedWidth()) return "Spalte " + std::to_string(column.position);
+  return "Zeichen " + std::to_string(column.position) + "-" + std::to_string(column.position + column.length - 1);
+}
+
+// The extras of a column entry, named by what they mean for its type.
+std::string columnExtras(const freeimport::ColumnEntry& column) {
+  static const std::vector<std::string> currencyCodes{"DM", "EURO", "sonst"};
+  static const std::vector<std::string> frequencyCodes{"einmalig",        "monatlich",    "2-monatlich",
+                                                       "vierteljährlich", "halbjährlich", "jährlich"};
+  const std::vector<std::string>* names = nullptr;
+  if (column.type == "Währung") names = &currencyCodes;
+  if (column.type == "Zahlweise") names = &frequencyCodes;
+  std::string text;
+  for (std::size_t i = 0; i < column.extras.size(); ++i) {
+    text += i == 0 ? (names ? ", " : ", Format ") : ", ";
+    if (names && i < names->size()) text += (*names)[i] + " = ";
+    text += names ? "\"" + column.extras[i] + "\"" : column.extras[i];
+  }
+  return text;
+}
+
+void printProfile(std::ostream& out, const freeimport::Profile& profile) {
+  out << "Name: " << profile.name << "\n"
+      << "Art: " << profile.kind << "\n"
+      << "Aufbau: " << profile.layout
+      << (profile.isFixedWidth() ? " (feste Satzlänge)" : " (variable Satzlänge, mit Trennzeichen)") << "\n"
+      << "Zeilen überspringen: " << profile.skip << "\n";
+  if (!profile.isFixedWidth()) {
+    out << "Spalten: " << (profile.spalten ? std::to_string(*profile.spalten) : "(nicht angegeben)") << "\n"
+        << "Trennzeichen: " << layoutCharacter(profile.trennzeichen) << "\n"
+        << "Texterkennung: " << layoutCharacter(profile.texterkennung) << "\n";
+  }
+  out << "Felder:\n";
+  for (const freeimport::ColumnEntry& column : profile.columns)
+    out << "  " << columnPlace(profile, column) << ": " << column.type << columnExtras(column) << "\n";
+  if (profile.betragGewaehlt)
+    out << "Betrag für alle Zahlungen: " << *profile.betragGewaehlt
+        << (profile.usesFixedAmount() ? "" : " (gilt nicht: die Spalte Betrag steht danach)") << "\n";
+  if (profile.waehrungGewaehlt) out << "Währung für alle Zahlungen: " << *profile.waehrungGewaehlt << "\n";
+}
+
+// Reads a profile as the importers do and shows what it says; status 1 when the importers
+// would refuse it.
+int showProfile(CliContext& ctx, const CliArgs& args) {
+  if (args.positional.size() != 1) throw UsageError("profil zeigen erwartet genau eine Profildatei");
+  freeimport::Profile profile;
+  try {
+    profile = freeimport::readProfile(profilePath(ctx, args.positional[0]));
+  } catch (const freeimport::ProfileError& e) {
+    ctx.err << e.what() << "\n";
+    return kRefused;
+  }
+  printProfile(ctx.out, profile);
+  if (!profile.isPaymentProfile()) {
+    ctx.err << "Falsche Profildatei.\n";
+    return kRefused;
+  }
+  const std::vector<std::string> missing = freeimport::missingMandatoryEntries(profile);
+  if (!missing.empty()) {
+    ctx.err << "Die gewählte Profildatei ist fehlerhaft. Es fehlen:";
+    for (std::size_t i = 0; i < missing.size(); ++i) ctx.err << (i == 0 ? " " : ", ") << missing[i];
+    ctx.err << "\n";
+    return kRefused;
+  }
+  return kOk;
+}
+
 }  // namespace
 
 std::vector<CliCommand> freeimportCommands() {
@@ -91,6 +168,10 @@ std::vector<CliCommand> freeimportCommands() {
        "import profile [--data ORDNER] PROFIL DATEI --account AUF_NR --key TEXTSCHLÜSSEL [--check-digits] "
        "[--on-invalid skip|accept|stop] [--statistik]   eine Datei mit einem Importprofil einlesen",
        {"check-digits", "statistik"}, importProfile},
+      {"profil zeigen",
+       "profil zeigen [--data ORDNER] PROFIL   ein Importprofil lesen und zeigen, was es festlegt (Status 1: "
+       "das Profil ist nicht verwendbar)",
+       {}, showProfile},
   };
 }
 

@@ -51,5 +51,63 @@ TEST_F(FreeImportCliTest, WrongOptionsAreUsageErrors) {
   EXPECT_EQ(run({"import", "profile", "p", "--account", "1", "--key", "51000"}), 2);
 }
 
+TEST_F(FreeImportCliTest, ProfilZeigenShowsWhatTheProfileSays) {
+  fd::test::writeFile(files.profile, csvProfile(1, "Zahlweise;7;E;M;2M;V;H;J\r\nW\xE4hrung gew\xE4hlt;EUR\r\n"));
+  EXPECT_EQ(run({"profil", "zeigen", "00000001.@fr"}), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "Name: Lieferanten\n"
+            "Art: Zahlungsaufträge\n"
+            "Aufbau: variabel (variable Satzlänge, mit Trennzeichen)\n"
+            "Zeilen überspringen: 1\n"
+            "Spalten: 7\n"
+            "Trennzeichen: \";\"\n"
+            "Texterkennung: \"'\"\n"
+            "Felder:\n"
+            "  Spalte 1: Name\n"
+            "  Spalte 2: Ort\n"
+            "  Spalte 3: Konto-Nr\n"
+            "  Spalte 4: BLZ\n"
+            "  Spalte 5: Betrag, Format M.MMM,PP\n"
+            "  Spalte 6: Währung, DM = \"DM\", EURO = \"EURO\", sonst = \"EUR\"\n"
+            "  Spalte 7: Verwendungszweck\n"
+            "  Spalte 7: Zahlweise, einmalig = \"E\", monatlich = \"M\", 2-monatlich = \"2M\", "
+            "vierteljährlich = \"V\", halbjährlich = \"H\", jährlich = \"J\"\n"
+            "Währung für alle Zahlungen: EUR\n");
+
+  fd::test::writeFile(files.profile,
+                      "Fest\r\nZahlungsauftr\xE4ge;fest;0\r\nName;1;27\r\nKonto-Nr;28;10\r\nBLZ;38;8\r\n"
+                      "Betrag gew\xE4hlt;12,50\r\n");
+  EXPECT_EQ(run({"profil", "zeigen", files.profile.string()}), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "Name: Fest\n"
+            "Art: Zahlungsaufträge\n"
+            "Aufbau: fest (feste Satzlänge)\n"
+            "Zeilen überspringen: 0\n"
+            "Felder:\n"
+            "  Zeichen 1-27: Name\n"
+            "  Zeichen 28-37: Konto-Nr\n"
+            "  Zeichen 38-45: BLZ\n"
+            "Betrag für alle Zahlungen: 12,50\n");
+}
+
+TEST_F(FreeImportCliTest, ProfilZeigenRefusesAProfileTheImportersWouldRefuse) {
+  struct Case {
+    std::string profile;
+    std::string message;
+  } cases[] = {
+      {"Kaputt\r\nohne Trennzeichen\r\n", "Falsche Profildatei.\n"},
+      {"Kaputt\r\nZahlungsauftr\xE4ge;variabel;x\r\n", "Fehler in der Profildatei in Zeile"},
+      {"Konten\r\nEmpf\xE4ngerkonten;variabel;0\r\n", "Falsche Profildatei.\n"},
+      {"Fest\r\nZahlungsauftr\xE4ge;fest;0\r\nName;1;27\r\n", "Es fehlen: Konto-Nr, BLZ, Betrag\n"},
+  };
+  for (const auto& c : cases) {
+    fd::test::writeFile(files.profile, c.profile);
+    EXPECT_EQ(run({"profil", "zeigen", "00000001.@fr"}), 1) << c.profile;
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+  }
+  EXPECT_EQ(run({"profil", "zeigen", "fehlt.@fr"}), 1);
+  EXPECT_EQ(run({"profil", "zeigen"}), 2);
+}
+
 }  // namespace
 }  // namespace fd::freeimport::test
