@@ -15,16 +15,21 @@ namespace fd::dtaus {
 
 namespace {
 
-char capital(char ch) {
+// One byte of a record (ANSI, as the texts were converted) in the bank's character set:
+// capitals, digits, blank and ". , & - / + * $ %", the umlauts in their DIN 66003 codes;
+// every other character becomes a blank. Lower-case letters count as their capitals.
+char bankCharacter(char ch) {
   auto c = static_cast<unsigned char>(ch);
   if (c >= 'a' && c <= 'z') return static_cast<char>(c - 0x20);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char>(c - 0x20);
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return ch;
   switch (c) {
-    case 0x9A: return static_cast<char>(0x8A);  // š
-    case 0x9C: return static_cast<char>(0x8C);  // œ
-    case 0x9E: return static_cast<char>(0x8E);  // ž
-    case 0xFF: return static_cast<char>(0x9F);  // ÿ
-    default: return ch;
+    case ' ': case '.': case ',': case '&': case '-': case '/': case '+': case '*': case '$': case '%':
+      return ch;
+    case 0xC4: case 0xE4: return '[';  // Ä ä
+    case 0xD6: case 0xF6: return '\\';  // Ö ö
+    case 0xDC: case 0xFC: return ']';  // Ü ü
+    case 0xDF: return '~';             // ß
+    default: return ' ';
   }
 }
 
@@ -82,7 +87,7 @@ std::uint64_t cents(double amount) {
 DtausWriter::DtausWriter(std::ostream& out, Datum heute) : out_(out), heute_(heute) {}
 
 void DtausWriter::emit(std::string& record) {
-  for (char& ch : record) ch = capital(ch);
+  for (char& ch : record) ch = bankCharacter(ch);
   out_.write(record.data(), static_cast<std::streamsize>(record.size()));
 }
 

@@ -20,7 +20,9 @@
 namespace fd::dtaus {
 
 // The header values of one logical file. Texts are UTF-8 as stored; the writer turns them
-// into the single-byte code page and capitals.
+// into the bank's character set: capitals, digits, blank, ". , & - / + * $ %" and the
+// umlauts in their DIN 66003 codes (Ä "[", Ö "\\", Ü "]", ß "~"); other characters become
+// blanks.
 struct DtausKopf {
   std::string BLZ;      // ordering bank code
   std::string KontoNr;  // ordering account number
@@ -66,7 +68,7 @@ class DtausWriter {
 };
 
 // The bytes a text becomes in a record: UTF-8 turned into the Windows code page (characters
-// it lacks become "?"). The writer turns each whole record into capitals.
+// it lacks become "?"). The writer maps each whole record into the bank's character set.
 std::string dtausZeichen(std::string_view utf8);
 
 // Cents of an amount as stored (rounded to two decimals); throws std::out_of_range for

@@ -71,7 +71,7 @@ TEST_F(DtausWriterTest, EmptySelectionWritesAnAAndAnERecord) {
   ASSERT_EQ(file.size(), 256u);
   EXPECT_EQ(file.substr(0, 7), "0128AGK");
   EXPECT_EQ(file.substr(7, 8), "10020030");
-  EXPECT_EQ(file.substr(23, 27), "M\xDCLLER & S\xD6HNE GMBH        ");  // capitals in the Windows code page
+  EXPECT_EQ(file.substr(23, 27), "M]LLER & S\\HNE GMBH        ");  // capitals, umlauts in DIN 66003 codes
   EXPECT_EQ(file.substr(50, 6), "031226");
   EXPECT_EQ(file.substr(60, 10), "0001234567");
   EXPECT_EQ(file.substr(70, 10), "0000031226");
@@ -102,6 +102,32 @@ TEST_F(DtausWriterTest, AmountsGoToTheirCurrencyFieldAndTheSums) {
   EXPECT_EQ(e.substr(47, 17), "00000000074080088");
 }
 
+// The bank takes only A-Z, 0-9, blank, . , & - / + * $ % and the umlauts in their DIN 66003
+// codes (Ä "[", Ö "\\", Ü "]", ß "~"); anything else in a stored text must not reach it.
+TEST_F(DtausWriterTest, TextsAreWrittenInTheBanksCharacterSet) {
+  struct Case {
+    const char* stored;
+    const char* written;
+  } cases[] = {
+      {"Müller & Söhne", "M]LLER & S\\HNE"},    // umlauts kept in the store
+      {"ÄÖÜäöüß", "[\\][\\]~"},                  // capitals of the DIN codes
+      {"A+B*C$D%E.F,G-H/I", "A+B*C$D%E.F,G-H/I"},  // the bank's special characters pass
+      {"O'Neil [x] ~y; é@_", "O NEIL  X   Y        "},  // the rest becomes blanks
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    std::filesystem::remove(out);
+    folder.open("BestandPro.mdb")->execute("delete * from Zahlungen");
+    long ez = recipient(c.stored, "", "12345", "37040044");
+    payment(ez, std::nullopt, 1.0, "51000", {c.stored});
+    const std::string record = write().substr(128, 256);
+    std::string expected(c.written);
+    expected.resize(27, ' ');
+    EXPECT_EQ(record.substr(93, 27), expected);        // recipient name
+    EXPECT_EQ(record.substr(128 + 27, 27), expected);  // first purpose line
+  }
+}
+
 TEST_F(DtausWriterTest, ExtensionPartsAreWrittenInOrderUpToFifteen) {
   state.store = folder.config();
   folder.open("StammPro.mdb")->execute("update Auftraggeber set NameZwei = 'Filiale Nord'");
@@ -114,7 +140,7 @@ TEST_F(DtausWriterTest, ExtensionPartsAreWrittenInOrderUpToFifteen) {
   std::string c = write().substr(128, 768);
   EXPECT_EQ(c.substr(0, 4), "0622");
   EXPECT_EQ(c.substr(128 + 57, 2), "15");
-  EXPECT_EQ(c.substr(128 + 59, 29), "01K\xD6LN                       ");  // the place, in capitals
+  EXPECT_EQ(c.substr(128 + 59, 29), "01K\\LN                       ");  // the place, in capitals
   EXPECT_EQ(c.substr(128 + 88, 29), "02ZEILE 2                    ");
   EXPECT_EQ(c.substr(128 + 117, 11), std::string(11, ' '));
   EXPECT_EQ(c.substr(256, 29), "02" + std::string(27, ' '));  // a blank line is a part of blanks
@@ -153,7 +179,7 @@ TEST_F(DtausWriterTest, WrittenFileReadsBackFieldByField) {
       ++logicalFiles;
       EXPECT_EQ(reader.auftraggeber().BLZ, "10020030");
       EXPECT_EQ(reader.auftraggeber().KontoNr, "1234567");
-      EXPECT_EQ(reader.auftraggeber().Name, "M\xDCLLER & S\xD6HNE GMBH        ");
+      EXPECT_EQ(reader.auftraggeber().Name, "M]LLER & S\\HNE GMBH        ");
       EXPECT_EQ(reader.auftraggeber().Kennzeichen, "GK");
       EXPECT_TRUE(reader.auftraggeber().euroKennzeichen);
     } else if (s == DtausReader::Satz::C) {
@@ -169,7 +195,7 @@ TEST_F(DtausWriterTest, WrittenFileReadsBackFieldByField) {
   EXPECT_EQ(m.BetragEUR, 12345u);
   EXPECT_EQ(m.BetragDEM, 0u);
   EXPECT_EQ(m.Name, "MEIER                      ");
-  EXPECT_EQ(m.AuftraggeberName, "M\xDCLLER & S\xD6HNE GMBH        ");
+  EXPECT_EQ(m.AuftraggeberName, "M]LLER & S\\HNE GMBH        ");
   ASSERT_EQ(m.erweiterungen.size(), 4u);
   EXPECT_EQ(m.erweiterungen[0].typ, "01");
   EXPECT_EQ(m.erweiterungen[3].typ, "03");
