@@ -1,5 +1,6 @@
 #include "Fremddatei/dtaus/DtausImport.h"
 
+#include "Fremddatei/app/Encoding.h"
 #include "Fremddatei/dtaus/DtausReader.h"
 #include "Fremddatei/dtaus/ImportRun.h"
 #include "Fremddatei/store/StorePayment.h"
@@ -11,7 +12,9 @@ namespace {
 void fillOrderingAccount(store::ImportRecord& record, const Auftraggeber& a) {
   record.AuftraggeberBLZ = a.BLZ;
   record.AuftraggeberKontoNr = a.KontoNr;
-  record.AuftraggeberName = a.Name;
+  // The ordering name is stored as it stands (not folded like the recipient's texts), so it
+  // is decoded here from the file's code page into the module's text.
+  record.AuftraggeberName = fromAnsi(a.Name);
   record.AuftraggeberBank.clear();
   record.AuftraggeberAufNr = 0;
 }

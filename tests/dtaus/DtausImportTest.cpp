@@ -132,6 +132,16 @@ TEST_F(DtausImportTest, OneRecipientForTwoPaymentsAndUmlautsOfBothCodePagesFolde
   }
 }
 
+// The ordering party's name is stored as the module's text (UTF-8), not as the file's bytes:
+// a raw 0xC4 in the database is no character at all and the writer would lose it again.
+TEST_F(DtausImportTest, OrderingNameIsStoredAsTextOfTheWindowsCodePage) {
+  import({write("ansi.dta", test::logicalFile({eur("111", 1000)}, true, "10020030", "1234567", "M\xC4RZ & S\xD6HNE"))});
+  auto konten = rows("StammPro.mdb", "select * from Auftraggeber");
+  ASSERT_EQ(konten.recordCount(), 1u);
+  EXPECT_EQ(konten["NameEins"].text(), "MÄRZ & SÖHNE");
+  EXPECT_EQ(konten["Bezeichnung"].text(), "MÄRZ & SÖHNE");
+}
+
 TEST_F(DtausImportTest, CurrencyFollowsTheMarkOrAZeroDemTotal) {
   // no EUR mark, but the E records total 0 DEM: a EUR file
   auto lauf = import({write("eur.dta", test::logicalFile({eur("111", 4200)}, false))});
