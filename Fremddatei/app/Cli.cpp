@@ -1,9 +1,11 @@
 #include "Fremddatei/app/Cli.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 
 #include "Fremddatei/app/Paths.h"
 #include "Fremddatei/app/Session.h"
@@ -65,6 +67,24 @@ Answer CliUi::ask(const MessageBox& box) {
     default: return box.defaultAnswer;
   }
 }
+
+namespace {
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+  });
+}
+
+}  // namespace
+
+char channelPreferenceOption(const std::string& value) {
+  if (sameIgnoringCase(value, "H") || sameIgnoringCase(value, "HBCI")) return 'H';
+  if (sameIgnoringCase(value, "T") || sameIgnoringCase(value, "T-Online")) return 'T';
+  throw UsageError("--kanal erwartet H (HBCI) oder T (T-Online)");
+}
+
+const char* channelName(char preference) { return preference == 'T' ? "T-Online" : "HBCI"; }
 
 namespace {
 

@@ -62,6 +62,12 @@ class CliUi : public UiPort {
   std::ostream& err_;
 };
 
+// --kanal as a channel preference: "H" or "HBCI" gives 'H', "T" or "T-Online" gives 'T'
+// (either case); UsageError for anything else.
+char channelPreferenceOption(const std::string& value);
+// "HBCI" or "T-Online" for a preference 'H' or 'T'.
+const char* channelName(char preference);
+
 int runCli(const std::vector<CliCommand>& commands, const std::vector<std::string>& words, std::ostream& out,
            std::ostream& err, std::istream& in);
 

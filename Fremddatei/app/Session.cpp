@@ -54,6 +54,9 @@ void completeFromRecord(StartCommand& cmd, const SettingsRecord& r) {
   cmd.colour10 = effectiveColour(cmd.colour10, kDefaultColour10);
 }
 
+// Anything but "T" in the record means HBCI.
+char channelPreferenceOf(const SettingsRecord& record) { return record.channelPreference == 'T' ? 'T' : 'H'; }
+
 }  // namespace
 
 RunState startSession(const StartCommand& command, const std::filesystem::path& dataFolder,
@@ -72,7 +75,7 @@ RunState startSession(const StartCommand& command, const std::filesystem::path& 
   state.start = command;
   completeFromRecord(state.start, state.settings);
   state.keepUmlauts = state.start.umlautOption != 0;
-  state.channelPreference = state.settings.channelPreference == 'T' ? 'T' : 'H';
+  state.channelPreference = channelPreferenceOf(state.settings);
 
   state.settings.dtausFolder = rememberedImportFolder(kImportPfadDta, dataFolder).string();
   state.settings.freeFormatFolder = rememberedImportFolder(kImportPfadAsci, dataFolder).string();
@@ -100,6 +103,20 @@ SettingsRecord settingsForExit(const RunState& state) {
   r.umlautOption = static_cast<std::int16_t>(c.umlautOption);
   r.channelPreference = state.channelPreference;
   return r;
+}
+
+char storedChannelPreference(const std::filesystem::path& settingsFolder) {
+  const std::filesystem::path file = settingsFolder / kSettingsFileName;
+  // Asking must not create the record; the first run of the module does that.
+  if (!std::filesystem::exists(file)) return 'H';
+  return channelPreferenceOf(loadSettings(file));
+}
+
+void storeChannelPreference(const std::filesystem::path& settingsFolder, char preference) {
+  const std::filesystem::path file = settingsFolder / kSettingsFileName;
+  SettingsRecord record = loadSettings(file);
+  record.channelPreference = preference == 'T' ? 'T' : 'H';
+  saveSettings(file, record);
 }
 
 void finishSession(const RunState& state) {

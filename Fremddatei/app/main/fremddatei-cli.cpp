@@ -7,6 +7,7 @@
 #include "Fremddatei/dtaus/DtausCli.h"
 #include "Fremddatei/freeimport/FreeImportCli.h"
 #include "Fremddatei/store/Database.h"
+#include "Fremddatei/utilities/UtilitiesCli.h"
 #include "Fremddatei/validation/BankDirectoryImport.h"
 #include "Fremddatei/validation/ValidationCli.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   for (auto& c : fd::validationCommands()) commands.push_back(std::move(c));
   for (auto& c : fd::dtausCommands()) commands.push_back(std::move(c));
   for (auto& c : fd::freeimportCommands()) commands.push_back(std::move(c));
+  for (auto& c : fd::utilitiesCommands()) commands.push_back(std::move(c));
   std::vector<std::string> words(argv + 1, argv + argc);
   return fd::runCli(commands, words, std::cout, std::cerr, std::cin);
 }

@@ -1,0 +1,77 @@
+// "fremddatei-cli profil loeschen" and "optionen": the deletion and the channel preference
+// of the two utility windows, without them.
+#include "Fremddatei/utilities/UtilitiesCli.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "Fremddatei/app/SettingsRecord.h"
+#include "tests/support/TestSupport.h"
+
+namespace fd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UtilitiesCliTest : public ::testing::Test {
+ protected:
+  UtilitiesCliTest() { setenv("FREMDDATEI_CONFIG", settings.path().c_str(), 1); }
+  ~UtilitiesCliTest() override { unsetenv("FREMDDATEI_CONFIG"); }
+
+  int run(std::vector<std::string> words) {
+    out.str({});
+    err.str({});
+    words.insert(words.end(), {"--data", data.path().string()});
+    std::istringstream in;
+    return runCli(utilitiesCommands(), words, out, err, in);
+  }
+
+  test::TempDataFolder data, settings;
+  std::ostringstream out, err;
+};
+
+TEST_F(UtilitiesCliTest, ProfilLoeschenDeletesAProfileOfTheDataFolderOnly) {
+  test::writeFile(data.path() / "00000001.@fr", "Lohnliste\r\nZahlungsauftr\xE4ge;variabel;0\r\n");
+  EXPECT_EQ(run({"profil", "loeschen", "00000001.@fr"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "Sendeformat \"Lohnliste\" (00000001.@fr) gelöscht.\n");
+  EXPECT_FALSE(fs::exists(data.path() / "00000001.@fr"));
+
+  // the deletion's refusals reach the caller; nothing is touched
+  for (const std::string& name : {"00000001.@fr", "BestandPro.mdb", "../00000002.@fr"}) {
+    EXPECT_EQ(run({"profil", "loeschen", name}), 1) << name;
+    EXPECT_NE(err.str().find(name == "00000001.@fr" ? "gibt es nicht" : "ist keine Profildatei"), std::string::npos)
+        << err.str();
+  }
+  EXPECT_TRUE(fs::exists(data.path() / "BestandPro.mdb"));
+  EXPECT_EQ(run({"profil", "loeschen"}), 2);
+}
+
+TEST_F(UtilitiesCliTest, OptionenShowsAndKeepsTheChannelPreferenceInTheSettingsRecord) {
+  const fs::path file = settings.path() / kSettingsFileName;
+  EXPECT_EQ(run({"optionen"}), 0);
+  EXPECT_EQ(out.str(), "Bevorzugtes Übertragungsverfahren: HBCI\n");
+  EXPECT_FALSE(fs::exists(file));  // asking creates no record
+
+  SettingsRecord before;
+  before.dtausFolder = "/daten/dta";
+  saveSettings(file, before);
+  EXPECT_EQ(run({"optionen", "--kanal", "T"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "Bevorzugtes Übertragungsverfahren: T-Online (gespeichert).\n");
+  const SettingsRecord after = loadSettings(file);
+  EXPECT_EQ(after.channelPreference, 'T');
+  EXPECT_EQ(after.dtausFolder, "/daten/dta");  // the record's other values stay
+
+  EXPECT_EQ(run({"optionen"}), 0);
+  EXPECT_EQ(out.str(), "Bevorzugtes Übertragungsverfahren: T-Online\n");
+  EXPECT_EQ(run({"optionen", "--kanal", "hbci"}), 0);
+  EXPECT_EQ(loadSettings(file).channelPreference, 'H');
+
+  EXPECT_EQ(run({"optionen", "--kanal", "X"}), 2);
+  EXPECT_NE(err.str().find("--kanal erwartet H (HBCI) oder T (T-Online)"), std::string::npos) << err.str();
+  EXPECT_EQ(loadSettings(file).channelPreference, 'H');
+}
+
+}  // namespace
+}  // namespace fd
