@@ -5,6 +5,7 @@
 
 #include "Fremddatei/app/Cli.h"
 #include "Fremddatei/dtaus/DtausCli.h"
+#include "Fremddatei/dtaus/ZahlungenCli.h"
 #include "Fremddatei/freeimport/FreeImportCli.h"
 #include "Fremddatei/store/Database.h"
 #include "Fremddatei/utilities/UtilitiesCli.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   std::vector<fd::CliCommand> commands = fd::appCommands(demo);
   for (auto& c : fd::validationCommands()) commands.push_back(std::move(c));
   for (auto& c : fd::dtausCommands()) commands.push_back(std::move(c));
+  for (auto& c : fd::zahlungenCommands()) commands.push_back(std::move(c));
   for (auto& c : fd::freeimportCommands()) commands.push_back(std::move(c));
   for (auto& c : fd::utilitiesCommands()) commands.push_back(std::move(c));
   std::vector<std::string> words(argv + 1, argv + argc);
