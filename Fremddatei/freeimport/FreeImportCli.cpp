@@ -84,11 +84,11 @@ int importProfile(CliContext& ctx, const CliArgs& args) {
   return kOk;
 }
 
-// A separator or qualifier as the profile has it; the two words stand for themselves.
+// A separator or qualifier as the profile has it ("Tabstop" and "(kein)" included); only a
+// blank would not be seen.
 std::string layoutCharacter(const std::optional<std::string>& value) {
   if (!value) return "(nicht angegeben)";
-  if (*value == freeimport::kTabstop || *value == freeimport::kKeinQualifier) return *value;
-  return "\"" + *value + "\"";
+  return *value == " " ? "(Leerzeichen)" : *value;
 }
 
 // Where a column stands: its number in a separated file, its characters in a fixed one.

@@ -50,7 +50,8 @@ class ZahlungenCliTest : public ::testing::Test {
   void allowBothChannels() {
     folder.open("StammPro.mdb")->execute("update Auftraggeber set HBCI = true, Btx = true");
     folder.open("orvantis Pro.mdb")
-        ->execute("insert into Kontakt (KontoNr, BLZ) values (?, ?)", {store::Value("1234567"), store::Value("10020030")});
+        ->execute("insert into Kontakt (KontoNr, BLZ) values (?, ?)",
+                  {store::Value("1234567"), store::Value("10020030")});
   }
 
   test::TempDataFolder folder, settings;
