@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/RuntimeFolder.h"
+
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-  setenv("XDG_RUNTIME_DIR", "/tmp", 0);
+  fd::test::ensureRuntimeFolder();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

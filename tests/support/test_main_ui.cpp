@@ -1,6 +1,8 @@
 // Window tests run under Qt's offscreen platform unless the caller chose another.
 #include <gtest/gtest.h>
 
+#include "tests/support/RuntimeFolder.h"
+
 #include <QApplication>
 #include <cstdlib>
 
@@ -9,7 +11,7 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("XDG_RUNTIME_DIR", "/tmp", 0);
+  fd::test::ensureRuntimeFolder();
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();
