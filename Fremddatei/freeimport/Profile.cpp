@@ -253,7 +253,9 @@ Profile parse(std::string_view bytes, bool headerOnly) {
   ProfileReader reader(profile);
   reader.readHeader(lines);
   if (headerOnly) return profile;
-  for (const auto line : lines) reader.readEntry(line);
+  // Lines 1 and 2 are the name and the header: a name the user typed as "Name; Vorname"
+  // must not be taken for a column entry.
+  for (std::size_t i = 2; i < lines.size(); ++i) reader.readEntry(lines[i]);
   reader.checkColumnsFitLine();
   return profile;
 }

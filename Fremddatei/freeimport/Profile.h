@@ -119,8 +119,9 @@ class ProfileError : public std::runtime_error {
 
 // Reads a profile from the bytes of a "*.@fr" file (ANSI or UTF-8, see TextDecoding.h).
 // Throws ProfileError (WrongFile when line 2 has no ";", BadValue for values that do not
-// convert). Unknown keys and lines without ";" are ignored. It does not check the record
-// kind or the mandatory entries: see Profile::isPaymentProfile and missingMandatoryEntries.
+// convert). Keyed entries start at line 3; unknown keys and lines without ";" are ignored.
+// It does not check the record kind or the mandatory entries: see
+// Profile::isPaymentProfile and missingMandatoryEntries.
 Profile parseProfile(std::string_view bytes);
 Profile readProfile(const std::filesystem::path& file);
 // Lines 1 and 2 only (name, kind, layout, skip), as the import window reads them first.

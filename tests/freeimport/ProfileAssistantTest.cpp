@@ -289,6 +289,18 @@ TEST(ProfileAssistant, SeparatedProfileReadsBackWithTheSameMeaning) {
   }
 }
 
+// The user types the name freely; one that starts like a keyed line must stay a name.
+TEST(ProfileAssistant, NameThatLooksLikeAnEntryStaysTheName) {
+  TempDataFolder folder;
+  for (const std::string name : {"Name; Vorname; Konto", "Verwendungszweck;2", "Betrag gewählt;5", "Spalten;1",
+                                 "Trennzeichen;,"}) {
+    SCOPED_TRACE(name);
+    const Profile written = buildProfile(separatedDraft({"Name", "Konto-Nr", "BLZ", "Betrag"}), name, "", "");
+    writeProfile(folder.path() / "00000001.@fr", written);
+    expectSameMeaning(written, readProfile(folder.path() / "00000001.@fr"));
+  }
+}
+
 TEST(ProfileAssistant, FixedProfileWithFixedAmountReadsBackWithTheSameMeaning) {
   TempDataFolder folder;
   MappingDraft draft;
