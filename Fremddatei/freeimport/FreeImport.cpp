@@ -53,6 +53,7 @@ class Importer {
     dtaus::ImportRun run(state_, ui_, files_.errorFile);
     try {
       DataFile data(files_.data);
+      singleByteFile_ = data.encoding() == TextEncoding::Windows1252;
       const long records = countLines(files_.data) - profile_.skip;
       if (takeOrderingParty(data, run)) importRecords(data, run, records);
       run.finish();
@@ -207,6 +208,14 @@ class Importer {
     return *converted;
   }
 
+  // Names, places and purpose lines are folded by CleanText, which knows the umlauts of
+  // the ANSI and DOS code pages and of the 7-bit set by their bytes; a single-byte file
+  // therefore hands them over as its bytes, as the DTAUS import does.
+  std::string foldedText(std::string_view text) const {
+    std::string cut = field(text, 27);
+    return singleByteFile_ ? utf8ToWindows1252(cut) : cut;
+  }
+
   // The account number and bank code of a separated file keep only their digits; those of
   // a fixed-width file stay as they stand.
   std::string numberField(const std::string& text, std::size_t width) const {
@@ -217,8 +226,8 @@ class Importer {
   void fillRecord(const LineTokenizer& split, const std::string& textKey) {
     store::ImportRecord& r = state_.record;
     r.Nr = field(value(split, "Nr"), 27);
-    r.Name = field(value(split, "Name"), 27);
-    r.Ort = field(value(split, "Ort"), 27);
+    r.Name = foldedText(value(split, "Name"));
+    r.Ort = foldedText(value(split, "Ort"));
     r.KontoNr = numberField(value(split, "Konto-Nr"), 10);
     r.BLZ = numberField(value(split, "BLZ"), 8);
     r.Bank.clear();
@@ -250,7 +259,7 @@ class Importer {
     const auto purposes = profile_.purposeColumns();
     for (std::size_t i = 0; i < purposes.size(); ++i) {
       if (i >= r.VWZ.size()) throw LineError(9, "Index außerhalb des gültigen Bereichs");
-      r.VWZ[i] = field(split.value(*purposes[i]), 27);
+      r.VWZ[i] = foldedText(split.value(*purposes[i]));
     }
 
     r.TerminVon = date(split, "Termin von");
@@ -289,6 +298,7 @@ class Importer {
   FreeImportResult result_;
   std::string raw_, text_;
   long currentLine_ = 0;
+  bool singleByteFile_ = false;
 };
 
 }  // namespace

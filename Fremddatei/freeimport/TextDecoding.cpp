@@ -1,5 +1,8 @@
 #include "Fremddatei/freeimport/TextDecoding.h"
 
+#include <algorithm>
+#include <array>
+
 #include "Fremddatei/app/Encoding.h"
 
 namespace fd::freeimport {
@@ -56,9 +59,55 @@ TextEncoding detectEncoding(std::string_view bytes) {
   return TextEncoding::Windows1252;
 }
 
+namespace {
+
+// The UTF-8 text of each byte 0x80-0xFF.
+const std::array<std::string, 128>& upperHalf() {
+  static const std::array<std::string, 128> table = [] {
+    std::array<std::string, 128> t;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+      std::string utf8 = fromAnsi(std::string(1, static_cast<char>(b)));
+      if (utf8 == "?") utf8 = {static_cast<char>(0xC2), static_cast<char>(b)};  // undefined: U+0080 + (b - 0x80)
+      t[static_cast<std::size_t>(b - 0x80)] = std::move(utf8);
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
 std::string windows1252ToUtf8(std::string_view bytes) {
   if (isAscii(bytes)) return std::string(bytes);
-  return fromAnsi(std::string(bytes));
+  const auto& table = upperHalf();
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80)
+      out += c;
+    else
+      out += table[b - 0x80];
+  }
+  return out;
+}
+
+std::string utf8ToWindows1252(std::string_view utf8) {
+  if (isAscii(utf8)) return std::string(utf8);
+  const auto& table = upperHalf();
+  std::string out;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::size_t len = std::max<std::size_t>(utf8SequenceLength(utf8, pos), 1);
+    const std::string_view character = utf8.substr(pos, len);
+    pos += len;
+    if (len == 1 && static_cast<unsigned char>(character[0]) < 0x80) {
+      out += character;
+      continue;
+    }
+    const auto found = std::find(table.begin(), table.end(), character);
+    out += found == table.end() ? '?' : static_cast<char>(0x80 + (found - table.begin()));
+  }
+  return out;
 }
 
 std::string toUtf8(std::string_view bytes, TextEncoding encoding) {

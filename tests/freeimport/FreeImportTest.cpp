@@ -50,6 +50,17 @@ TEST_F(FreeImportTest, Utf8FileWithBomImportsLikeItsAnsiTwin) {
   EXPECT_EQ(ansiRecipients, 1);
 }
 
+// A file from a DOS program writes its umlauts in the DOS code page (\x81 = ü, \x8E = Ä,
+// \xE1 = ß ...); the names and purpose lines must fold them like the ANSI letters.
+TEST_F(FreeImportTest, DosCodePageUmlautsFoldLikeAnsiOnes) {
+  const std::string line = "'M\x81ller \x8E\x99\x9A';'D\x84\x94rp';123;37040044;5,00;EUR;'Stra\xE1" "e'\r\n";
+  ASSERT_TRUE(import(csvProfile(0), line).success) << ui.transcript();
+  auto recipient = folder.open("StammPro.mdb")->openRecordset("select E_NameEins, E_Ort from EmpfZahlpfl");
+  EXPECT_EQ(recipient["E_NameEins"].text(), "Mueller AEOEUE");
+  EXPECT_EQ(recipient["E_Ort"].text(), "Daeoerp");
+  EXPECT_EQ(payments("VWZ1"), std::vector<std::string>{"Strasse"});
+}
+
 TEST_F(FreeImportTest, RejectedRecordGoesToTheErrorFileAsRead) {
   const std::string line = "'Unbekannt';Ort;111;99999999;5,00;EUR;'Zweck \xE4'";
   const auto result = import(csvProfile(0), line + "\r\nMeier;Bonn;9876543;37040044;1;EUR;x\r\n");

@@ -65,6 +65,17 @@ TEST(DataFileTest, EncodingRule) {
   }
 }
 
+// Every byte of a single-byte file survives decoding, the five the code page leaves
+// undefined included (0x81 is the DOS "ü").
+TEST(DataFileTest, Windows1252DecodingLosesNoByte) {
+  std::string every;
+  for (int b = 1; b < 256; ++b) every += static_cast<char>(b);
+  const std::string text = windows1252ToUtf8(every);
+  EXPECT_TRUE(isValidUtf8(text));
+  EXPECT_EQ(utf8ToWindows1252(text), every);
+  EXPECT_EQ(utf8ToWindows1252("\xE2\x82\xAC \xC3\xBC \xE4\xB8\x80"), "\x80 \xFC ?");
+}
+
 TEST(DataFileTest, LinesOfEveryBreakKindAndBothEncodingsAlike) {
   test::TempDataFolder folder;
   const auto ansi = folder.path() / "ansi.txt";
