@@ -7,7 +7,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "Fremddatei/app/Encoding.h"
 #include "Fremddatei/store/TextOps.h"
 
 namespace fd::dtaus {
@@ -26,7 +25,10 @@ int ImportCliUi::editRecipient(RunState& state, const std::string& /*skipFile*/)
     case OnInvalid::Skip: return 1;
     case OnInvalid::Stop: break;
   }
-  throw std::runtime_error("Ungültiger Datensatz: " + fromAnsi(store::Trimmed(state.record.Name)) + ", Konto " +
+  // The name is as read (file bytes of either import) or UTF-8 from the editor; CleanText
+  // tells them apart and answers in UTF-8.
+  throw std::runtime_error("Ungültiger Datensatz: " + store::CleanText(store::Trimmed(state.record.Name), true) +
+                           ", Konto " +
                            store::Trimmed(state.record.KontoNr) + ", BLZ " + store::Trimmed(state.record.BLZ) +
                            " (--on-invalid stop).");
 }
