@@ -1,12 +1,15 @@
 #include "Fremddatei/app/ui/WindowUtilities.h"
 
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
 #include "Fremddatei/app/FileUtilities.h"
+#include "Fremddatei/app/StartCommand.h"
 
 namespace fd {
 
@@ -33,12 +36,30 @@ void ShowDefaultPrinter(QWidget* window) {
 }
 
 void applyWindowColour(QWidget* window, long windowsColour) {
-  const auto c = static_cast<unsigned long>(windowsColour);
+  const auto c = static_cast<unsigned long>(effectiveColour(windowsColour, kDefaultWindowColour));
   QPalette palette = window->palette();
   palette.setColor(QPalette::Window, QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
                                             static_cast<int>((c >> 16) & 0xFF)));
   window->setPalette(palette);
   window->setAutoFillBackground(true);
 }
+
+namespace {
+class PressOnEnter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    static_cast<QPushButton*>(watched)->click();
+    return true;
+  }
+};
+}  // namespace
+
+void pressOnEnterWhenFocused(QPushButton* button) { button->installEventFilter(new PressOnEnter(button)); }
 
 }  // namespace fd

@@ -1,5 +1,6 @@
 #pragma once
 // Small window helpers used by several windows.
+class QPushButton;
 class QWidget;
 
 namespace fd {
@@ -15,8 +16,12 @@ void WaitSeconds(int seconds);
 // default printer is named.
 void ShowDefaultPrinter(QWidget* window);
 
-// The module's window colour (a Windows colour value, blue-green-red) as the window's
-// background.
+// The module's window colour (a Windows colour value, blue-green-red; 0 for the host's
+// default colour) as the window's background.
 void applyWindowColour(QWidget* window, long windowsColour);
+
+// Enter and Return press the button while it has the focus, as the host's buttons do. For
+// buttons that are not auto-default in their dialog (there Enter would do nothing).
+void pressOnEnterWhenFocused(QPushButton* button);
 
 }  // namespace fd

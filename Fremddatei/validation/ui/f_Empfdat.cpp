@@ -87,7 +87,10 @@ f_Empfdat::f_Empfdat(RunState& state, const BankDirectory& directory, const std:
   Befehl1_->setObjectName("Befehl1");
   Befehl3_ = new QPushButton("&BLZ suchen", this);
   Befehl3_->setObjectName("Befehl3");
-  for (QPushButton* b : {Befehl1_, Befehl2_, Befehl3_}) b->setAutoDefault(false);  // Enter is the fields' own
+  for (QPushButton* b : {Befehl1_, Befehl2_, Befehl3_}) {
+    b->setAutoDefault(false);  // Enter is the fields' own
+    pressOnEnterWhenFocused(b);  // Enter in BLZ leads to "&Weiter >", the next Enter presses it
+  }
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Befehl3_);

@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "Fremddatei/app/ui/WindowUtilities.h"
+
 namespace fd::validation {
 
 namespace {
@@ -130,8 +132,10 @@ f_blz::f_blz(RunState& state, const BankDirectory& directory, QWidget* parent)
   Command2_ = new QPushButton("&Wählen", this);
   Command2_->setObjectName("Command2");
   // Enter in the search fields is dropped, it must not press a button
-  Command1_->setAutoDefault(false);
-  Command2_->setAutoDefault(false);
+  for (QPushButton* button : {Command1_, Command2_}) {
+    button->setAutoDefault(false);
+    pressOnEnterWhenFocused(button);
+  }
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Label5_);
@@ -143,6 +147,7 @@ f_blz::f_blz(RunState& state, const BankDirectory& directory, QWidget* parent)
   layout->addWidget(Grid1_, 1);
   layout->addLayout(buttons);
   resize(640, 480);
+  applyWindowColour(this, state.start.windowColour);
 
   BLZ_->installEventFilter(this);
   Ort_->installEventFilter(this);

@@ -146,6 +146,20 @@ TEST_F(BankSearchWindowTest, TakeOverStoresTheChosenBank) {
   EXPECT_EQ(state.currentBank.BankName, "Commerzbank Hamburg");
 }
 
+TEST_F(BankSearchWindowTest, TakesTheWindowColourAndEnterPressesTheFocusedButton) {
+  // the start command's 0 stands for the host's default colour 16775144
+  EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0xE8, 0xF7, 0xFF));
+
+  auto* blz = find<QLineEdit>("BLZ");
+  blz->setFocus();
+  QTest::keyClicks(blz, "2004");
+  auto* take = find<QPushButton>("Command2");
+  take->setFocus();
+  QTest::keyClick(take, Qt::Key_Return);
+  EXPECT_EQ(window->result(), QDialog::Accepted);
+  EXPECT_EQ(state.selectedBLZ, "20040000");
+}
+
 TEST_F(BankSearchWindowTest, DoubleClickTakesOverAndCancelDoesNot) {
   clickHeader(2);  // BLZ descending: 70050000 first
   QTableView* g = grid();

@@ -135,6 +135,19 @@ TEST_F(RecipientEditorWindowTest, WeiterSavesOnlyAfterTheChecksPass) {
   EXPECT_EQ(state.record.Name, "Mueller & Soehne           ");
 }
 
+TEST_F(RecipientEditorWindowTest, EnterInTheBankCodeLeadsToWeiterAndTheNextEnterPressesIt) {
+  state.start.windowColour = 255;  // red in the host's blue-green-red notation
+  open();
+  EXPECT_EQ(window->palette().color(QPalette::Window), QColor(255, 0, 0));
+  field("KontoNr")->setText("9290701");
+  QLineEdit* blz = field("BLZ");
+  blz->setFocus();
+  QTest::keyClick(blz, Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(state.editorVerdict, kCorrected);
+}
+
 TEST_F(RecipientEditorWindowTest, SkipAndCloseSetTheRecordAside) {
   open();
   for (const char* name : {"NameEins", "KontoNr", "BLZ"}) field(name)->clear();
