@@ -15,6 +15,7 @@
 #include "Fremddatei/app/ProfileStrings.h"
 #include "Fremddatei/app/ui/ImportRunChecks.h"
 #include "Fremddatei/app/ui/QtUiPort.h"
+#include "Fremddatei/app/ui/WindowUtilities.h"
 #include "Fremddatei/dtaus/ui/f_openDTDA.h"
 #include "Fremddatei/store/ui/PaymentGrids.h"
 #include "Fremddatei/validation/ui/ValidationQtUi.h"
@@ -123,6 +124,7 @@ f_ImpDTA::f_ImpDTA(RunState& state, UiPort& ui, std::vector<std::filesystem::pat
 
   if (auto* qtUi = dynamic_cast<QtUiPort*>(&ui_)) qtUi->setProgressBar(panel_);
   resize(820, 640);
+  applyWindowColour(this, state_.start.windowColour);
 }
 
 f_ImpDTA::~f_ImpDTA() = default;
@@ -198,6 +200,7 @@ void f_ImpDTA::ausfuehren() {
 void openDtausImport(RunState& state, QWidget* parent, const std::function<void(f_ImpDTA&)>& execute) {
   validation::ValidationQtUi chooserUi(parent);
   f_openDTDA chooser(rememberedImportFolder(kImportPfadDta, state.dataFolder()), chooserUi, parent);
+  applyWindowColour(&chooser, state.start.windowColour);
   if (chooser.exec() != QDialog::Accepted || !chooser.confirmed()) return;
 
   validation::ValidationQtUi ui(parent);

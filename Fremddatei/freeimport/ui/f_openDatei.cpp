@@ -1,6 +1,7 @@
 #include "Fremddatei/freeimport/ui/f_openDatei.h"
 
 #include "Fremddatei/app/ProfileStrings.h"
+#include "Fremddatei/app/ui/WindowUtilities.h"
 
 namespace fd::freeimport::ui {
 
@@ -26,6 +27,7 @@ f_openDatei::f_openDatei(const std::filesystem::path& startFolder, UiPort& ui, Q
 
 std::vector<std::filesystem::path> chooseDataFiles(const RunState& state, UiPort& ui, QWidget* parent) {
   f_openDatei chooser(rememberedImportFolder(kImportPfadAsci, state.dataFolder()), ui, parent);
+  applyWindowColour(&chooser, state.start.windowColour);
   chooser.exec();
   return chooser.choiceMade() ? chooser.selectedFiles() : std::vector<std::filesystem::path>{};
 }

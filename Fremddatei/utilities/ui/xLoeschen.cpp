@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "Fremddatei/app/SendFormats.h"
+#include "Fremddatei/app/ui/WindowUtilities.h"
 #include "Fremddatei/utilities/SendFormatDeletion.h"
 
 namespace fd {
@@ -55,6 +56,8 @@ xLoeschen::xLoeschen(RunState& state, UiPort& ui, QWidget* parent) : QDialog(par
   buttons->addWidget(remove);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
+
+  applyWindowColour(this, state_.start.windowColour);
 
   connect(remove, &QPushButton::clicked, this, &xLoeschen::deleteChosen);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

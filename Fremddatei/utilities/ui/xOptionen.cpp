@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "Fremddatei/app/ui/WindowUtilities.h"
+
 namespace fd {
 
 namespace {
@@ -68,6 +70,7 @@ xOptionen::xOptionen(RunState& state, QWidget* parent) : QDialog(parent), state_
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   (state_.channelPreference == 'T' ? tOnline_ : hbci_)->setChecked(true);
+  applyWindowColour(this, state_.start.windowColour);
 
   adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -90,6 +90,7 @@ class ImpDtaWindowTest : public ::testing::Test {
 };
 
 TEST_F(ImpDtaWindowTest, ActivationShowsTheControlTotals) {
+  state.start.windowColour = 255;  // red in the host's blue-green-red notation
   open({write("a.dta", test::logicalFile({eur("111", 123456), eur("222", 5)}) +
                            test::logicalFile({eur("333", 100)}, true, "37040044", "7654321"))});
   EXPECT_TRUE(window->isVisible());
@@ -97,6 +98,7 @@ TEST_F(ImpDtaWindowTest, ActivationShowsTheControlTotals) {
   EXPECT_EQ(totalsCell(1), "3");
   EXPECT_EQ(totalsCell(2), "0,00");
   EXPECT_EQ(totalsCell(3), "1.235,61");
+  EXPECT_EQ(window->palette().color(QPalette::Window), QColor(255, 0, 0));
   EXPECT_FALSE(child<QPushButton>(window.get(), "Command4")->isEnabled());
 }
 

@@ -45,6 +45,18 @@ TEST(xOptionenTest, ApplyStoresCancelKeepsWhatWasStored) {
   EXPECT_EQ(state.channelPreference, 'H');
 }
 
+TEST(WindowColourTest, OptionsAndDeletionTakeTheStartCommandsColour) {
+  test::TempDataFolder data;
+  RunState state;
+  state.store = data.config();
+  state.start.windowColour = 255;  // red in the host's blue-green-red notation
+  test::ScriptedUi ui;
+  xOptionen options(state);
+  xLoeschen deletion(state, ui);
+  EXPECT_EQ(options.palette().color(QPalette::Window), QColor(255, 0, 0));
+  EXPECT_EQ(deletion.palette().color(QPalette::Window), QColor(255, 0, 0));
+}
+
 class xLoeschenTest : public ::testing::Test {
  protected:
   xLoeschenTest() {
