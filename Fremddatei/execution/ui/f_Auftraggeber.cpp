@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "Fremddatei/app/ui/WindowUtilities.h"
+
 namespace fd::execution::ui {
 
 f_Auftraggeber::f_Auftraggeber(RunState& state, UiPort& ui, QWidget* parent)
@@ -55,6 +57,7 @@ f_Auftraggeber::f_Auftraggeber(RunState& state, UiPort& ui, QWidget* parent)
   layout->addLayout(kind);
   layout->addLayout(buttons);
   resize(760, 420);
+  applyWindowColour(this, state_.start.windowColour);
 
   reload();
 }

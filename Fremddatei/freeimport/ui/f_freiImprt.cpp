@@ -12,6 +12,7 @@
 
 #include "Fremddatei/app/ui/ImportRunChecks.h"
 #include "Fremddatei/app/ui/QtUiPort.h"
+#include "Fremddatei/app/ui/WindowUtilities.h"
 #include "Fremddatei/dtaus/ImportRun.h"
 #include "Fremddatei/freeimport/DataFile.h"
 #include "Fremddatei/store/ui/PaymentGrids.h"
@@ -90,6 +91,7 @@ f_freiImprt::f_freiImprt(RunState& state, UiPort& ui, std::filesystem::path prof
   layout->addWidget(grids_, 1);
   layout->addLayout(buttons);
   resize(900, 600);
+  applyWindowColour(this, state_.start.windowColour);
 }
 
 f_freiImprt::~f_freiImprt() = default;
