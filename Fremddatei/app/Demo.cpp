@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "Fremddatei/app/Encoding.h"
+#include "Fremddatei/store/Encoding.h"
 #include "Fremddatei/store/Database.h"
 
 namespace fd {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <fstream>
 
-#include "Fremddatei/app/Encoding.h"
+#include "Fremddatei/store/Encoding.h"
 
 namespace fd {
 

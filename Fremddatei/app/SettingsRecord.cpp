@@ -4,7 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "Fremddatei/app/Encoding.h"
+#include "Fremddatei/store/Encoding.h"
 
 namespace fd {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "Fremddatei/app/Encoding.h"
+#include "Fremddatei/store/Encoding.h"
 #include "Fremddatei/app/Session.h"
 #include "Fremddatei/dtaus/DtausImport.h"
 #include "Fremddatei/dtaus/DtausReader.h"

@@ -1,6 +1,6 @@
 #include "Fremddatei/dtaus/DtausImport.h"
 
-#include "Fremddatei/app/Encoding.h"
+#include "Fremddatei/store/Encoding.h"
 #include "Fremddatei/dtaus/DtausReader.h"
 #include "Fremddatei/dtaus/ImportRun.h"
 #include "Fremddatei/store/StorePayment.h"

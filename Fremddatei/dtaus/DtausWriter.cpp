@@ -7,7 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "Fremddatei/app/Encoding.h"
+#include "Fremddatei/store/Encoding.h"
 #include "Fremddatei/dtaus/DtausLayout.h"
 #include "Fremddatei/store/Database.h"
 

@@ -84,7 +84,7 @@ bool DataFile::next(std::string& raw, std::string& text) {
   if (lineNumber_ == 1 && encoding_ == TextEncoding::Utf8WithBom)
     text = toUtf8(raw, encoding_);
   else
-    text = encoding_ == TextEncoding::Windows1252 ? windows1252ToUtf8(raw) : raw;
+    text = encoding_ == TextEncoding::Windows1252 ? fromAnsi(raw) : raw;
   return true;
 }
 

@@ -213,7 +213,7 @@ class Importer {
   // therefore hands them over as its bytes, as the DTAUS import does.
   std::string foldedText(std::string_view text) const {
     std::string cut = field(text, 27);
-    return singleByteFile_ ? utf8ToWindows1252(cut) : cut;
+    return singleByteFile_ ? toAnsi(cut) : cut;
   }
 
   // The account number and bank code of a separated file keep only their digits; those of

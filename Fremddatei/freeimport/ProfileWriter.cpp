@@ -9,7 +9,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "Fremddatei/app/Encoding.h"
+#include "Fremddatei/store/Encoding.h"
 
 namespace fd::freeimport {
 

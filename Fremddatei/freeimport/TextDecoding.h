@@ -11,28 +11,19 @@
 #include <string>
 #include <string_view>
 
+#include "Fremddatei/store/Encoding.h"  // isValidUtf8, fromAnsi, toAnsi
+
 namespace fd::freeimport {
 
 enum class TextEncoding { Utf8WithBom, Utf8, Windows1252 };
 
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// True when the bytes are well-formed UTF-8 (ASCII included).
-bool isValidUtf8(std::string_view bytes);
-bool isAscii(std::string_view bytes);
-
 // Decides a whole text's encoding by the rule above.
 TextEncoding detectEncoding(std::string_view bytes);
 
-// Windows-1252 bytes → UTF-8. The five bytes the code page leaves undefined become the
-// control characters of the same number (U+0081 ...), as Windows reads them, so that no
-// byte is lost: 0x81 is the "ü" of a DOS file.
-std::string windows1252ToUtf8(std::string_view bytes);
-// The inverse: UTF-8 text as read by windows1252ToUtf8 → the file's bytes again.
-// Characters the code page lacks become "?".
-std::string utf8ToWindows1252(std::string_view utf8);
-
-// Text of the given encoding → UTF-8 (a leading byte order mark is dropped).
+// Text of the given encoding → UTF-8 (a leading byte order mark is dropped; Windows-1252
+// through fromAnsi, which keeps every byte).
 std::string toUtf8(std::string_view bytes, TextEncoding encoding);
 
 // The characters (code points) of UTF-8 text, from the 1-based position `start`, at most

@@ -3,6 +3,8 @@
 #include <array>
 #include <optional>
 
+#include "Fremddatei/store/Encoding.h"
+
 namespace fd::store {
 
 namespace {
@@ -46,25 +48,6 @@ const GermanLetter* letterOf(char32_t c) {
   for (const auto& g : kGermanLetters)
     if (g.letter == c) return &g;
   return nullptr;
-}
-
-// One UTF-8 character at pos: its code point and length, or nothing when malformed.
-std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view s, std::size_t pos) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char b = byte(pos);
-  if (b < 0x80) return std::pair{char32_t(b), std::size_t{1}};
-  std::size_t len = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 0;
-  if (len == 0 || (b >= 0xF5) || pos + len > s.size()) return std::nullopt;
-  char32_t cp = b & (0x7F >> len);
-  for (std::size_t i = 1; i < len; ++i) {
-    unsigned char c = byte(pos + i);
-    if ((c & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  // overlong forms and surrogates are not UTF-8
-  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-    return std::nullopt;
-  return std::pair{cp, len};
 }
 
 bool looksLikeUtf8Text(std::string_view s) {

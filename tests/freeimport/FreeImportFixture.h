@@ -7,7 +7,7 @@
 
 #include "Fremddatei/app/RunState.h"
 #include "Fremddatei/freeimport/FreeImport.h"
-#include "Fremddatei/app/Encoding.h"
+#include "Fremddatei/store/Encoding.h"
 #include "tests/support/TestSupport.h"
 
 namespace fd::freeimport::test {

@@ -70,10 +70,10 @@ TEST(DataFileTest, EncodingRule) {
 TEST(DataFileTest, Windows1252DecodingLosesNoByte) {
   std::string every;
   for (int b = 1; b < 256; ++b) every += static_cast<char>(b);
-  const std::string text = windows1252ToUtf8(every);
+  const std::string text = fromAnsi(every);
   EXPECT_TRUE(isValidUtf8(text));
-  EXPECT_EQ(utf8ToWindows1252(text), every);
-  EXPECT_EQ(utf8ToWindows1252("\xE2\x82\xAC \xC3\xBC \xE4\xB8\x80"), "\x80 \xFC ?");
+  EXPECT_EQ(toAnsi(text), every);
+  EXPECT_EQ(toAnsi("\xE2\x82\xAC \xC3\xBC \xE4\xB8\x80"), "\x80 \xFC ?");
 }
 
 TEST(DataFileTest, LinesOfEveryBreakKindAndBothEncodingsAlike) {
