@@ -39,7 +39,7 @@ TEST_F(UtilitiesCliTest, ProfilLoeschenDeletesAProfileOfTheDataFolderOnly) {
   EXPECT_FALSE(fs::exists(data.path() / "00000001.@fr"));
 
   // the deletion's refusals reach the caller; nothing is touched
-  for (const std::string& name : {"00000001.@fr", "BestandPro.mdb", "../00000002.@fr"}) {
+  for (const std::string name : {"00000001.@fr", "BestandPro.mdb", "../00000002.@fr"}) {
     EXPECT_EQ(run({"profil", "loeschen", name}), 1) << name;
     EXPECT_NE(err.str().find(name == "00000001.@fr" ? "gibt es nicht" : "ist keine Profildatei"), std::string::npos)
         << err.str();
