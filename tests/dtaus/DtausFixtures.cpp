@@ -95,6 +95,20 @@ std::string konto00(bool valid) {
 std::string validKonto00() { return konto00(true); }
 std::string invalidKonto00() { return konto00(false); }
 
+long addHbciOrderingAccount(const TempDataFolder& data, const std::string& bezeichnung) {
+  auto stamm = data.open("StammPro.mdb");
+  auto konto = stamm->openTable("Auftraggeber");
+  konto.addNew();
+  konto.set("KontoNr", "1234567");
+  konto.set("KontoNum", 1234567.0);
+  konto.set("BLZ", "10020030");
+  konto.set("BLZNum", 10020030.0);
+  konto.set("Bezeichnung", bezeichnung);
+  konto.set("HBCI", true);
+  konto.update();
+  return static_cast<long>(konto["Auf_Nr"].integer());
+}
+
 void enableHbciForAll(const TempDataFolder& data) {
   data.open("StammPro.mdb")->execute("update Auftraggeber set HBCI = true");
 }

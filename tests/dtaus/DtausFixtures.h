@@ -48,6 +48,9 @@ void addBank(const TempDataFolder& data, long blz, const std::string& name, int 
 std::string validKonto00();
 std::string invalidKonto00();
 
+// The fixtures' ordering account (1234567 at 10020030), set up for HBCI; returns its Auf_Nr.
+long addHbciOrderingAccount(const TempDataFolder& data, const std::string& bezeichnung = "Girokonto");
+
 // Marks every ordering account for HBCI so that the channel choice succeeds.
 void enableHbciForAll(const TempDataFolder& data);
 

@@ -90,20 +90,12 @@ TEST_F(DtausImportTest, TwoLogicalFilesAreImportedEachWithItsOrderingAccount) {
 }
 
 TEST_F(DtausImportTest, ChannelIsChosenWhenTheOrderingAccountIsSetUpForHbci) {
-  auto stamm = folder.open("StammPro.mdb");
-  auto konto = stamm->openTable("Auftraggeber");
-  konto.addNew();
-  konto.set("KontoNr", "1234567");
-  konto.set("KontoNum", 1234567.0);
-  konto.set("BLZ", "10020030");
-  konto.set("BLZNum", 10020030.0);
-  konto.set("HBCI", true);
-  konto.update();
+  const long aufNr = test::addHbciOrderingAccount(folder);
   auto lauf = import({write("a.dta", test::logicalFile({eur("111", 1000)}))});
   EXPECT_TRUE(lauf.kanalGewaehlt);
   EXPECT_EQ(state.chosenChannel, "HBCI");
   EXPECT_TRUE(ui.shown.empty()) << ui.transcript();
-  EXPECT_EQ(count("select * from Zahlungen where Auf_Nr = " + std::to_string(konto["Auf_Nr"].integer())), 1);
+  EXPECT_EQ(count("select * from Zahlungen where Auf_Nr = " + std::to_string(aufNr)), 1);
 }
 
 TEST_F(DtausImportTest, OneRecipientForTwoPaymentsAndUmlautsOfBothCodePagesFolded) {

@@ -48,16 +48,7 @@ class ImpDtaWindowTest : public ::testing::Test {
 
   // The ordering account of the fixtures, set up for HBCI with a contact.
   void hbciAccount() {
-    auto stamm = folder.open("StammPro.mdb");
-    auto konto = stamm->openTable("Auftraggeber");
-    konto.addNew();
-    konto.set("KontoNr", "1234567");
-    konto.set("KontoNum", 1234567.0);
-    konto.set("BLZ", "10020030");
-    konto.set("BLZNum", 10020030.0);
-    konto.set("Bezeichnung", "Girokonto");
-    konto.set("HBCI", true);
-    konto.update();
+    test::addHbciOrderingAccount(folder);
     auto host = folder.open("orvantis Pro.mdb");
     auto kontakt = host->openTable("Kontakt");
     kontakt.addNew();
