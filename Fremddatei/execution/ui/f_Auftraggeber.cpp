@@ -65,7 +65,7 @@ f_Auftraggeber::f_Auftraggeber(RunState& state, UiPort& ui, QWidget* parent)
 void f_Auftraggeber::reload() {
   grid_->setRowCount(0);
   try {
-    auto stamm = store::Database::open(state_.store, "StammPro.mdb", "MS Access;PWD=" + state_.store.password);
+    auto stamm = store::Database::open(state_.store, "StammPro.mdb");
     int row = 0;
     for (auto rs = accounts_.open(*stamm); !rs.eof(); rs.moveNext(), ++row) {
       grid_->insertRow(row);
