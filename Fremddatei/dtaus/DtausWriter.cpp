@@ -1,6 +1,5 @@
 #include "Fremddatei/dtaus/DtausWriter.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -64,11 +63,7 @@ bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::s
 
 }  // namespace
 
-std::string dtausZeichen(std::string_view utf8) {
-  // Folded texts are plain ASCII as a rule; only the others need the code-page conversion.
-  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
-  return ascii ? std::string(utf8) : toAnsi(std::string(utf8));
-}
+std::string dtausZeichen(std::string_view utf8) { return toAnsi(utf8); }
 
 std::uint64_t cents(double amount) {
   double rounded = std::round(amount * 100.0);
