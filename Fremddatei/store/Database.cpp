@@ -6,6 +6,8 @@
 #include <cctype>
 #include <regex>
 
+#include "Fremddatei/store/Encoding.h"
+
 namespace fd::store {
 
 namespace {
@@ -37,15 +39,15 @@ std::string passwordOf(std::string_view connect) {
 
 // Jet compares texts without regard to case, umlauts included; SQLite's LIKE folds ASCII
 // only. This LIKE folds the Latin-1 letters of UTF-8 text as well (À–Þ to à–þ).
-std::u32string foldedCodePoints(const unsigned char* s) {
+std::u32string foldedCodePoints(sqlite3_value* value) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+  std::string_view s(text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
   std::u32string out;
-  if (!s) return out;
-  while (*s) {
-    char32_t c = *s;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra) c &= (0x3F >> extra);
-    ++s;
-    for (int i = 0; i < extra && (*s & 0xC0) == 0x80; ++i, ++s) c = (c << 6) | (*s & 0x3F);
+  out.reserve(s.size());
+  for (std::size_t pos = 0; pos < s.size();) {
+    auto ch = decodeUtf8(s, pos);
+    char32_t c = ch ? ch->first : static_cast<unsigned char>(s[pos]);
+    pos += ch ? ch->second : 1;
     if (c < 0x80)
       c = static_cast<char32_t>(std::tolower(static_cast<int>(c)));
     else if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
@@ -82,11 +84,11 @@ void sqlLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_null(ctx);
     return;
   }
-  std::u32string pattern = foldedCodePoints(sqlite3_value_text(argv[0]));
-  std::u32string value = foldedCodePoints(sqlite3_value_text(argv[1]));
+  std::u32string pattern = foldedCodePoints(argv[0]);
+  std::u32string value = foldedCodePoints(argv[1]);
   char32_t esc = 0;
   if (argc == 3) {
-    std::u32string e = foldedCodePoints(sqlite3_value_text(argv[2]));
+    std::u32string e = foldedCodePoints(argv[2]);
     if (e.size() == 1) esc = e[0];
   }
   sqlite3_result_int(ctx, likeMatch(pattern.data(), pattern.data() + pattern.size(), value.data(),
