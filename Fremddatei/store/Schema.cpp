@@ -40,7 +40,8 @@ const std::vector<TableDef>& schema() {
        "Auf_Nr auto, KontoNr text, KontoNum double, BLZ text, BLZNum double, Bank text, Bezeichnung text, "
        "NameEins text, NameZwei text, Leer text, Waehrung text, BetragVerfuegbar double, Kontengruppe text, "
        "User text, HBCI bool, Btx bool, TANListe text, letzter_Abruf date, PIN1 text, Gruppe text, code text, "
-       "fnr text, teilnehmer text, Bereich text, Screen_gateway text, gateway text",
+       "fnr text, teilnehmer text, Bereich text, Screen_gateway text, gateway text, freiD1 double, "
+       "KontolimitBetragswaehrung text, KontoLimitArt text, KontoLimitTage int",
        {{"KontoNr", "KontoNr"}, {"BKNum", "KontoNum, BLZNum"}, {"Auf_Nr", "Auf_Nr"}}},
       {"StammPro.mdb", "BenGruppe",
        "Gruppe text, AllgPrivateVerwalten bool, AusFremd bool, AusFremdProfileErstellen bool",
@@ -71,7 +72,7 @@ const std::vector<TableDef>& schema() {
       {"orvantis Pro.mdb", "Kontakt",
        "lfdNr auto, HBCIKontakt text, NameEins text, NameZwei text, KontoNr text, KontoNum double, BLZ text, "
        "BLZNum double, Laenderkennzeichen text, Benutzerkennung text, KundenID text, Passphrase text, "
-       "Speichermedium text, HBCIVersion int",
+       "Speichermedium text, HBCIVersion int, URL text, CADatei text",
        {{"BKNum", "BLZNum, KontoNum"}, {"BKNumKontakt", "BLZNum, KontoNum, HBCIKontakt"}}},
       {"DialogePro.mdb", "gruppe",
        "Gruppe text, \"Ausführung\" text, Anzahl_VWZ int, \"Anzahl_datensätze\" int", {{"Gruppe", "Gruppe"}}},
