@@ -54,7 +54,7 @@ const std::vector<TableDef>& schema() {
        "AuftragZa text, Waehrung text, Betrag double, Einzel long, Sammel long, AusDatei text, HBCIKontakt text, "
        "Passphrase text, KundenID text, Benutzerkennung text, Speichermedium text, HBCIVersion int, "
        "AusfuehrungAm date, AusfuehrungAmUhrzeit time, ausgefuehrt text, InfoAus memo, Ausfuehrung text, "
-       "aktiv bool, User text",
+       "aktiv bool, User text, freiT1 text",
        {{"Auf_Nr", "Auf_Nr"}, {"lfdNr", "lfdNr"}}},
       {"SendenPro.mdb", "TOL",
        "lfdNr long, Zaehler long, Anzahl long, Waehrung text, SummeBetrag double, SummeKontoNr double, "

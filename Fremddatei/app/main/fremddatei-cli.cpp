@@ -6,6 +6,7 @@
 #include "Fremddatei/app/Cli.h"
 #include "Fremddatei/dtaus/DtausCli.h"
 #include "Fremddatei/dtaus/ZahlungenCli.h"
+#include "Fremddatei/execution/mschluesseln.h"
 #include "Fremddatei/freeimport/FreeImportCli.h"
 #include "Fremddatei/store/Database.h"
 #include "Fremddatei/utilities/UtilitiesCli.h"
@@ -39,6 +40,10 @@ void loadDemoBankDirectory(fd::CliContext& ctx) {
 int main(int argc, char** argv) {
   fd::DemoSetup demo;
   demo.complete = loadDemoBankDirectory;
+  // the host keeps its TAN lists scrambled; the demo lists are kept the same way
+  demo.options.storedTan = [](const std::string& tan) {
+    return fd::execution::storedTan(tan, fd::execution::Scrambling::fromProfile());
+  };
   std::vector<fd::CliCommand> commands = fd::appCommands(demo);
   for (auto& c : fd::validationCommands()) commands.push_back(std::move(c));
   for (auto& c : fd::dtausCommands()) commands.push_back(std::move(c));
