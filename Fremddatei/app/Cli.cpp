@@ -31,22 +31,58 @@ std::vector<std::string> CliArgs::values(const std::string& name) const {
   return v;
 }
 
-CliArgs parseCliArgs(const std::vector<std::string>& words, const std::vector<std::string>& flags) {
+namespace {
+
+// The option every command takes: the data folder.
+constexpr const char* kDataOption = "data";
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// "--a, --b VALUE" for the message that refuses an unknown option.
+std::string validOptions(const std::vector<std::string>& flags, const std::vector<std::string>& options) {
+  std::vector<std::string> all{std::string("--") + kDataOption + " WERT"};
+  for (const auto& f : flags) all.push_back("--" + f);
+  for (const auto& o : options) all.push_back("--" + o + " WERT");
+  std::string text;
+  for (const auto& a : all) text += (text.empty() ? "" : ", ") + a;
+  return text;
+}
+
+}  // namespace
+
+CliArgs parseCliArgs(const std::vector<std::string>& words, const std::vector<std::string>& flags,
+                     const std::vector<std::string>& options) {
   CliArgs args;
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
-    if (w.size() > 2 && w.rfind("--", 0) == 0) {
-      std::string name = w.substr(2);
-      if (auto eq = name.find('='); eq != std::string::npos) {
-        args.options.emplace_back(name.substr(0, eq), name.substr(eq + 1));
-      } else if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
-        args.options.emplace_back(name, "");
-      } else {
-        if (i + 1 >= words.size()) throw UsageError("Option --" + name + " braucht einen Wert");
-        args.options.emplace_back(name, words[++i]);
-      }
-    } else {
+    if (optionsEnded || w == "-" || !w.starts_with("-")) {
       args.positional.push_back(w);
+      continue;
+    }
+    if (w == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    // "--name" or "--name=value"; a word with a single dash is no option of this program
+    const bool longForm = w.starts_with("--");
+    const std::size_t eq = w.find('=');
+    const std::string name = longForm ? w.substr(2, eq == std::string::npos ? std::string::npos : eq - 2) : w;
+    const bool isFlag = longForm && contains(flags, name);
+    const bool takesValue = longForm && (name == kDataOption || contains(options, name));
+    if (!isFlag && !takesValue)
+      throw UsageError("Unbekannte Option " + w.substr(0, eq) + ". Gültige Optionen: " + validOptions(flags, options) +
+                       " (Dateinamen, die mit - beginnen, nach --).");
+    if (isFlag) {
+      if (eq != std::string::npos) throw UsageError("Die Option --" + name + " hat keinen Wert.");
+      args.options.emplace_back(name, "");
+    } else if (eq != std::string::npos) {
+      args.options.emplace_back(name, w.substr(eq + 1));
+    } else {
+      if (i + 1 >= words.size()) throw UsageError("Option --" + name + " braucht einen Wert");
+      args.options.emplace_back(name, words[++i]);
     }
   }
   return args;
@@ -121,7 +157,7 @@ int runCli(const std::vector<CliCommand>& commands, const std::vector<std::strin
   }
   try {
     std::vector<std::string> rest(words.begin() + static_cast<std::ptrdiff_t>(used), words.end());
-    CliArgs args = parseCliArgs(rest, chosen->flags);
+    CliArgs args = parseCliArgs(rest, chosen->flags, chosen->options);
     CliContext ctx{out, err, in, std::nullopt};
     if (auto d = args.value("data")) ctx.dataOption = std::filesystem::path(*d);
     return chosen->run(ctx, args);
@@ -140,6 +176,7 @@ std::vector<CliCommand> appCommands(const DemoSetup& demo) {
        "init [--data ORDNER] [--demo]   Datenordner mit allen Datenbanken anlegen (--demo: mit Beispieldaten; "
        "Vorhandenes bleibt erhalten)",
        {"demo"},
+       {},
        [demo](CliContext& ctx, const CliArgs& args) {
          if (!args.positional.empty()) throw UsageError("init erwartet keine weiteren Wörter");
          auto folder = ctx.dataFolder();

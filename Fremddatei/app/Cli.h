@@ -29,9 +29,14 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Splits "--name value" pairs from positional words. flags names the options that take no
-// value.
-CliArgs parseCliArgs(const std::vector<std::string>& words, const std::vector<std::string>& flags);
+// Splits options from positional words: a flag stands alone ("--demo"), an option takes
+// the next word or the text after "=" as its value ("--data DIR", "--data=DIR"); "--"
+// ends the options, so that every later word is positional even when it begins with "-".
+// Every command knows "--data". A word that looks like an option but is none of them is
+// refused (UsageError naming the valid ones): a mistyped option must never be ignored or
+// take a file name as its value.
+CliArgs parseCliArgs(const std::vector<std::string>& words, const std::vector<std::string>& flags,
+                     const std::vector<std::string>& options);
 
 struct CliContext {
   std::ostream& out;
@@ -46,7 +51,8 @@ struct CliContext {
 struct CliCommand {
   std::string name;   // first word(s), e.g. "init" or "import dta"
   std::string usage;  // one line for the help text
-  std::vector<std::string> flags;  // options without a value
+  std::vector<std::string> flags;    // options without a value
+  std::vector<std::string> options;  // options with a value ("--data" needs no mention)
   // Returns the process exit status; throws UsageError for wrong arguments (status 2).
   std::function<int(CliContext&, const CliArgs&)> run;
 };

@@ -133,11 +133,11 @@ std::vector<CliCommand> dtausCommands() {
       {"import dta",
        "import dta [--data ORDNER] DATEI... [--check-digits] [--on-invalid skip|accept|stop] [--statistik]   "
        "DTAUS-Dateien als Zahlungsaufträge einlesen",
-       {"check-digits", "statistik"}, importDta},
-      {"dtaus show", "dtaus show DATEI   alle Sätze einer DTAUS-Datei zeigen, Kontrollsummen prüfen", {}, showDtaus},
+       {"check-digits", "statistik"}, {"on-invalid"}, importDta},
+      {"dtaus show", "dtaus show DATEI   alle Sätze einer DTAUS-Datei zeigen, Kontrollsummen prüfen", {}, {}, showDtaus},
       {"export dta", "export dta [--data ORDNER] --account AUF_NR --key TEXTSCHLÜSSEL --out DATEI   "
                      "offene EUR-Zahlungen eines Auftraggeberkontos als DTAUS-Datei anhängen",
-       {}, exportDta},
+       {}, {"account", "key", "out"}, exportDta},
   };
 }
 

@@ -89,6 +89,7 @@ std::vector<CliCommand> zahlungenCommands() {
        "zahlungen [--data ORDNER] [--kanal HBCI|T-Online]   die offenen Zahlungen je Auftragsart mit Anzahl und "
        "Summen (ohne --kanal: der Übertragungsweg, den die Auftraggeberkonten zulassen)",
        {},
+       {"kanal"},
        listPendingPayments},
   };
 }

@@ -167,11 +167,11 @@ std::vector<CliCommand> freeimportCommands() {
       {"import profile",
        "import profile [--data ORDNER] PROFIL DATEI --account AUF_NR --key TEXTSCHLÜSSEL [--check-digits] "
        "[--on-invalid skip|accept|stop] [--statistik]   eine Datei mit einem Importprofil einlesen",
-       {"check-digits", "statistik"}, importProfile},
+       {"check-digits", "statistik"}, {"account", "key", "on-invalid"}, importProfile},
       {"profil zeigen",
        "profil zeigen [--data ORDNER] PROFIL   ein Importprofil lesen und zeigen, was es festlegt (Status 1: "
        "das Profil ist nicht verwendbar)",
-       {}, showProfile},
+       {}, {}, showProfile},
   };
 }
 

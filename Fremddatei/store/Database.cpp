@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "Fremddatei/store/Encoding.h"
+#include "Fremddatei/store/Files.h"
 
 namespace fd::store {
 
@@ -27,14 +28,14 @@ std::string withoutPasswords(std::string s) {
   return std::regex_replace(s, pwd, ";PWD=***]");
 }
 
+// The password of a connect string ("MS Access;PWD=..."): everything after "PWD=", which
+// is the last part of the module's connect strings, so that a password may hold ";".
 std::string passwordOf(std::string_view connect) {
-  std::string c(connect);
-  std::string lowerC = c;
+  std::string lowerC(connect);
   for (char& ch : lowerC) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  std::size_t p = lowerC.find("pwd=");
+  const std::size_t p = lowerC.find("pwd=");
   if (p == std::string::npos) return {};
-  std::size_t end = c.find(';', p);
-  return c.substr(p + 4, end == std::string::npos ? std::string::npos : end - p - 4);
+  return std::string(connect.substr(p + 4));
 }
 
 // Jet compares texts without regard to case, umlauts included; SQLite's LIKE folds ASCII
@@ -156,6 +157,25 @@ Database::~Database() {
 }
 
 void Database::fail(const std::string& what) {
+  // Locks, a full disk and a read-only folder are said as such, naming the file: they are
+  // the user's to resolve, and none of them is a fault of the data being written.
+  const std::string file = "\"" + (config_.folder / file_).string() + "\"";
+  const std::string detail = " (" + withoutPasswords(what) + ": " + sqlite3_errmsg(db_) + ")";
+  switch (sqlite3_errcode(db_)) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      throw StoreError("Die Datenbank " + file + " ist von einem anderen Programm gesperrt; versuchen Sie es später erneut." +
+                       detail);
+    case SQLITE_FULL: throw StoreError("Der Datenträger ist voll: die Datenbank " + file + " kann nicht geschrieben werden." + detail);
+    case SQLITE_READONLY:
+      throw StoreError("Die Datenbank " + file + " ist schreibgeschützt (Datei oder Ordner ohne Schreibrecht)." + detail);
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+      if (const int error = sqlite3_system_errno(db_); error != 0)
+        throw StoreError("Die Datenbank " + file + " kann nicht geschrieben werden: " + fileErrorCause(error) + "." + detail);
+      break;
+    default: break;
+  }
   throw StoreError(withoutPasswords(what) + ": " + sqlite3_errmsg(db_));
 }
 
@@ -329,8 +349,11 @@ void Database::rollback() {
 
 bool Database::inTransaction() const { return transactionDepth_ > 0; }
 
-std::string Database::attached(const std::string& file, const std::string& table) const {
-  return attachedTable((config_.folder / file).string(), config_.password, table);
+std::string Database::attached(const std::string& file, const std::string& table) {
+  // The file is attached here, its path bound as a parameter; the text names the schema
+  // only, so that no folder name (with "]", ";" or quotes) and no password is ever read as
+  // part of the SQL text.
+  return "[" + resolveAttached(file, config_.password) + "]." + table;
 }
 
 std::int64_t Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }

@@ -65,8 +65,10 @@ class Database {
   void rollback();
   bool inTransaction() const;
 
-  // "[;database=<folder/file> ;PWD=<password>].<table>" for queries across files.
-  std::string attached(const std::string& file, const std::string& table) const;
+  // A table of another database file of the data folder for queries across files:
+  // attaches the file and returns "[<schema>].<table>". (The host's own texts name files
+  // inline as "[;database=<file> ;PWD=<password>].<table>"; those are accepted as well.)
+  std::string attached(const std::string& file, const std::string& table);
 
   const StoreConfig& config() const { return config_; }
   const std::string& fileName() const { return file_; }

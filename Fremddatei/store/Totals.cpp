@@ -169,7 +169,7 @@ std::size_t PaymentGrid::column(std::string_view name) const {
   throw StoreError("Die Spalte \"" + std::string(name) + "\" ist in dieser Zahlungsliste nicht vorhanden.");
 }
 
-std::string PaymentGridQuery(const Database& bestandPro, const std::string& channel, const std::string& textschluessel,
+std::string PaymentGridQuery(Database& bestandPro, const std::string& channel, const std::string& textschluessel,
                              const std::string& today) {
   // The text key stands in the SQL text as the grid's record source always had it; only
   // the module's own keys may get there.

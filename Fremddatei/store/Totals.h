@@ -63,7 +63,7 @@ using PaymentGrids = std::array<PaymentGrid, kOrderKinds.size()>;
 
 // The grid query of one order kind for the channel ("HBCI": only accounts with an HBCI
 // contact, each payment once; "T-Online": only accounts set up for T-Online), due today.
-std::string PaymentGridQuery(const Database& bestandPro, const std::string& channel, const std::string& textschluessel,
+std::string PaymentGridQuery(Database& bestandPro, const std::string& channel, const std::string& textschluessel,
                              const std::string& today);
 
 // Rebuilds the totals, then loads the five grids for state.chosenChannel.

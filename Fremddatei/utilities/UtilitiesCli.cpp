@@ -56,10 +56,12 @@ std::vector<CliCommand> utilitiesCommands() {
       {"profil loeschen",
        "profil loeschen [--data ORDNER] DATEINAME   ein Sendeformat (Importprofil *.@fr des Datenordners) löschen",
        {},
+       {},
        deleteProfile},
       {"optionen",
        "optionen [--kanal H|T]   das bevorzugte Übertragungsverfahren (HBCI oder T-Online) zeigen oder setzen",
        {},
+       {"kanal"},
        options},
   };
 }

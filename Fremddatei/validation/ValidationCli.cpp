@@ -157,16 +157,19 @@ std::vector<CliCommand> validationCommands() {
       {"blz import",
        "blz import DATEI [--data ORDNER] [--stand TEXT]   Bankleitzahlendatei der Bundesbank als Verzeichnis einlesen",
        {},
+       {"stand"},
        importDirectory},
       {"blz suchen",
        "blz suchen [--data ORDNER] (--von BLZ [--bis BLZ] | --ort TEXT [--gruppe IG])   Banken nach Bankleitzahl "
        "oder nach Ort und Institutsgruppe suchen (je Zeile BLZ, Ort, Bank)",
        {},
+       {"von", "bis", "ort", "gruppe"},
        searchBanks},
       {"konto",
        "konto [BLZ KONTO] [--method NN] [--data ORDNER]   Kontonummer prüfen (ohne BLZ/KONTO: Zeilen "
        "\"BLZ KONTO [METHODE]\" von der Standardeingabe)",
        {},
+       {"method"},
        [](CliContext& ctx, const CliArgs& args) {
          if (args.positional.empty()) {
            if (args.has("method")) throw UsageError("--method gilt nur mit BLZ und KONTO");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "Fremddatei/store/Schema.h"
+#include "Fremddatei/store/Totals.h"
 #include "tests/support/TestSupport.h"
 
 namespace fd::store {
@@ -19,9 +20,12 @@ struct Statement {
   std::string sql;
 };
 
-std::vector<Statement> moduleStatements(const Database& anyDb) {
+// Tables of other files in the host's inline form, which the store accepts as it stands.
+std::vector<Statement> moduleStatements(const std::filesystem::path& folder) {
   const std::string today = "#12/13/2026#";
-  auto at = [&](const char* file, const char* table) { return anyDb.attached(file, table); };
+  auto at = [&](const char* file, const char* table) {
+    return attachedTable((folder / file).string(), "Tulip47", table);
+  };
   return {
       {"BestandPro.mdb", "delete from Zahlungen where status = 'fremd'"},
       {"BestandPro.mdb", "delete from Zahlungen where status = 'ausfremd'"},
@@ -120,8 +124,7 @@ std::vector<Statement> moduleStatements(const Database& anyDb) {
 
 TEST(Database, AcceptsEveryStatementTheModuleSends) {
   TempDataFolder data;
-  auto probe = data.open("BestandPro.mdb");
-  for (const auto& s : moduleStatements(*probe)) {
+  for (const auto& s : moduleStatements(data.path())) {
     auto db = data.open(s.file);
     bool isSelect = s.sql.rfind("select", 0) == 0 || s.sql.rfind("Select", 0) == 0;
     if (isSelect)
@@ -301,6 +304,46 @@ TEST(Database, SchemaCreationIsRepeatableAndKeepsRows) {
   data.open("BestandPro.mdb")->execute("insert into Zahlungen (Status) values ('ausgeführt')");
   createSchema(data.path());
   EXPECT_EQ(data.open("BestandPro.mdb")->openRecordset("select * from Zahlungen").recordCount(), 1u);
+}
+
+}  // namespace
+}  // namespace fd::store
+
+namespace fd::store {
+namespace {
+
+// Folder names with the characters of the host's inline form and passwords with ";" reach
+// every file: the module's queries across files never carry a path or a password as text.
+TEST(Database, QueriesAcrossFilesWorkInAnyFolderAndWithAnyPassword) {
+  TempDataFolder parent;
+  for (const std::string name : {"ordner]mit;zeichen", "Meier's \"Daten\" [alt]"}) {
+    SCOPED_TRACE(name);
+    const auto folder = parent.path() / name;
+    createSchema(folder);
+    StoreConfig config{folder};
+    config.password = "geh;eim]";
+    auto db = Database::open(config, "BestandPro.mdb");
+    for (const char* channel : {"HBCI", "T-Online"})
+      EXPECT_NO_THROW(db->openRecordset(PaymentGridQuery(*db, channel, "51000", "2026-12-13")));
+  }
+}
+
+TEST(Database, ALockedDatabaseIsNamedAsLocked) {
+  TempDataFolder data;
+  StoreConfig config = data.config();
+  config.busyTimeoutMs = 50;
+  auto holder = Database::open(config, "BestandPro.mdb");
+  holder->beginTransaction();
+  holder->execute("delete from Zahlungen");
+  auto other = Database::open(config, "BestandPro.mdb");
+  try {
+    other->beginTransaction();
+    FAIL() << "the second writer got in";
+  } catch (const StoreError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find((data.path() / "BestandPro.mdb").string()), std::string::npos) << message;
+    EXPECT_NE(message.find("gesperrt"), std::string::npos) << message;
+  }
 }
 
 }  // namespace

@@ -102,7 +102,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const std::filesystem::path dataFolder = fd::dataFolder(args.dataFolder);
+  std::filesystem::path dataFolder;
+  try {
+    dataFolder = fd::dataFolder(args.dataFolder);
+  } catch (const std::exception& e) {
+    QMessageBox::critical(nullptr, "Fremddatei senden...", QString::fromUtf8(e.what()));
+    return 1;
+  }
   if (auto problem = missingData(dataFolder)) {
     QMessageBox::critical(nullptr, "Fremddatei senden...", *problem);
     return 1;
