@@ -95,7 +95,7 @@ void fillNewJob(Recordset& job, const Recordset& account, Channel channel, const
 
 }  // namespace
 
-std::string planningRecordSource(const Database& bestandPro, std::optional<std::string_view> textschluessel) {
+std::string planningRecordSource(Database& bestandPro, std::optional<std::string_view> textschluessel) {
   std::string sql =
       "select Auftraggeber.Bezeichnung, Auftraggeber.BetragVerfuegbar, Auftraggeber.Waehrung, Bestand.BetragMarkiert, "
       "Bestand.AnzahlZahlungenMarkiertEinzel, Bestand.AnzahlZahlungenMarkiertSammel, Bestand.Textschluessel, "

@@ -33,7 +33,7 @@ using PlannedTotals = std::array<std::vector<PlannedTotal>, store::kOrderKinds.s
 
 // The record source of the planning grid of one text key (Grid1(i)), or of all keys
 // together (Grid0) without one: Bestand joined with Auftraggeber, rows with a marked amount.
-std::string planningRecordSource(const store::Database& bestandPro, std::optional<std::string_view> textschluessel);
+std::string planningRecordSource(store::Database& bestandPro, std::optional<std::string_view> textschluessel);
 std::vector<PlannedTotal> loadPlannedTotals(const store::StoreConfig& config,
                                             std::optional<std::string_view> textschluessel);
 // The five per-key grids in the order of the tabs.
