@@ -133,6 +133,13 @@ KeyDisplay keyDisplay(std::string_view textschluessel) {
   return it == shown.end() ? KeyDisplay{std::string(textschluessel), {}} : it->second;
 }
 
+void resetForExecution(const store::StoreConfig& config) {
+  Database::open(config, "SendenPro.mdb")->execute("update Senden set aktiv = false");
+  auto mt = Database::open(config, "MTPro.mdb");
+  for (const char* table : {"Kontoauszug", "Salden", "DepotEinzel", "DepotGesamt"})
+    mt->execute(std::string("delete * from ") + table);
+}
+
 int markPayments(const store::StoreConfig& config, const std::vector<long>& zahlungNrs, const RunClock& clock,
                  Channel channel, const std::function<void(int, int)>& progress) {
   auto db = Database::open(config, "BestandPro.mdb");

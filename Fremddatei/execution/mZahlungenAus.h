@@ -47,6 +47,11 @@ struct KeyDisplay {
 };
 KeyDisplay keyDisplay(std::string_view textschluessel);
 
+// What "Aus&führen" of the planning does before the driver starts: every earlier job
+// becomes inactive (the result overview shows only the new ones) and the four statement
+// tables that the HBCI dialog fills are emptied.
+void resetForExecution(const store::StoreConfig& config);
+
 // Marks the payments the person chose (by ZahlungNr) for this execution: every other
 // payment loses its mark, the chosen ones get markiert = 1 with the date, time and channel
 // of the run. Only pending ("fremd") payments are marked, so a payment sent earlier in the
