@@ -194,13 +194,6 @@ std::optional<int> pinFdOption(const CliArgs& args) {
   return fd;
 }
 
-void refuseUnknownOptions(const CliArgs& args) {
-  static const std::set<std::string> known{"data", "channel", "key", "account", "yes", "pin-fd"};
-  for (const auto& [name, value] : args.options)
-    if (!known.count(name)) throw UsageError("Unbekannte Option --" + name);
-  if (!args.positional.empty()) throw UsageError("execute erwartet keine weiteren Wörter");
-}
-
 // The ordering accounts of the pending payments in scope that are not set up for the
 // channel (the grids of a channel list only its own accounts, so these would drop out).
 std::vector<std::string> accountsNotSetUp(const store::StoreConfig& config, const std::set<std::string>& keys,
@@ -260,7 +253,7 @@ std::string currentUser() {
 }
 
 int execute(CliContext& ctx, const CliArgs& args, const ChannelRegistry& channels) {
-  refuseUnknownOptions(args);
+  if (!args.positional.empty()) throw UsageError("execute erwartet keine weiteren Wörter");
   const auto forced = channelOption(args);
   const auto keys = keyOptions(args);
   const auto accounts = accountOptions(args);
@@ -343,6 +336,7 @@ std::vector<CliCommand> executionCommands(const ChannelRegistry& channels) {
        "execute [--data ORDNER] [--channel hbci|t-online] [--key TEXTSCHLÜSSEL]... [--account AUF_NR]... [--yes] "
        "[--pin-fd N]   offene Zahlungen ausführen (PIN/TAN am Terminal oder zeilenweise aus Deskriptor N)",
        {"yes"},
+       {"channel", "key", "account", "pin-fd"},
        [&channels](CliContext& ctx, const CliArgs& args) { return execute(ctx, args, channels); }},
   };
 }

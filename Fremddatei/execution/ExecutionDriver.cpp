@@ -8,6 +8,7 @@
 #include "Fremddatei/dtaus/DtausWriter.h"
 #include "Fremddatei/execution/RidaLog.h"
 #include "Fremddatei/execution/StoreResultSink.h"
+#include "Fremddatei/store/Files.h"
 
 namespace fd::execution {
 
@@ -248,13 +249,13 @@ class Execution {
     in.close();
     std::error_code ec;
     std::filesystem::remove(scratch, ec);
-    createFreshFile(file);
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    for (std::size_t pos = 0; pos < bytes.size(); pos += kBtxZeile) out << bytes.substr(pos, kBtxZeile) << "\r\n";
-    out.close();
-    if (!out) {
+    try {
+      store::OutputFile out(file, store::OutputFile::Mode::Replace);
+      for (std::size_t pos = 0; pos < bytes.size(); pos += kBtxZeile) out.write(bytes.substr(pos, kBtxZeile) + "\r\n");
+      out.close();
+    } catch (...) {
       std::filesystem::remove(file, ec);
-      throw std::runtime_error("Die Datei " + file.string() + " kann nicht geschrieben werden.");
+      throw;
     }
   }
 

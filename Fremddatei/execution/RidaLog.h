@@ -12,8 +12,8 @@ inline constexpr const char* kLogFileName = "rida.log";
 
 // Appends an empty line, 43 "-", "Fremddatei senden...", an empty line and then the lines.
 // The file is created (owner-only) when missing; a symbolic link in its place is refused
-// rather than followed. Throws std::runtime_error naming the file when it cannot be
-// written.
+// rather than followed. Throws store::FileError naming the file and the cause when it
+// cannot be written.
 void appendProtocolBlock(const std::filesystem::path& dataFolder, const std::vector<std::string>& lines);
 
 }  // namespace fd::execution

@@ -1,14 +1,10 @@
 #include "Fremddatei/execution/mZahlungenAus.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <stdexcept>
+
+#include "Fremddatei/store/Files.h"
 
 namespace fd::execution {
 
@@ -260,10 +256,7 @@ void createFreshFile(const std::filesystem::path& file) {
   std::error_code ec;
   std::filesystem::remove(file, ec);  // a link is removed itself, never its target
   if (ec) throw std::runtime_error("Die alte Datei " + file.string() + " kann nicht gelöscht werden: " + ec.message());
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0)
-    throw std::runtime_error("Die Datei " + file.string() + " kann nicht angelegt werden: " + std::strerror(errno));
-  ::close(fd);
+  store::OutputFile(file, store::OutputFile::Mode::Replace).close();
 }
 
 }  // namespace fd::execution

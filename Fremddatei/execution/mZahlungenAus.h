@@ -98,8 +98,8 @@ PaymentSelection collectiveSelection(long aufNr, JobClass jobClass);
 // The T-Online selection: the marked EUR payments of the class in either form.
 PaymentSelection classSelection(long aufNr, JobClass jobClass);
 
-// Creates a file for writing that must not exist (a link in its place is not followed);
-// throws std::runtime_error naming the file. The old file of the name is removed first.
+// Creates an empty private file for writing (the old file of the name is removed first; a
+// link in its place is removed, never followed); throws naming the file.
 void createFreshFile(const std::filesystem::path& file);
 
 }  // namespace fd::execution
