@@ -275,6 +275,8 @@ DecodedMessage decodeMessage(std::string_view wire) {
   }
   if (toInt(segments.back().text(2), "Nachrichtennummer") != m.head.messageNumber)
     throw CodecError("Nachricht fehlerhaft: Nachrichtennummer in HNHBK und HNHBS verschieden");
+  m.headVersion = head.version;
+  m.tailNumber = segments.back().number;
   m.segments.assign(std::make_move_iterator(segments.begin() + 1), std::make_move_iterator(segments.end() - 1));
   return m;
 }

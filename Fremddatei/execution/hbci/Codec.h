@@ -78,6 +78,8 @@ std::string encodeMessage(const MessageHead& head, const std::vector<Segment>& i
 struct DecodedMessage {
   MessageHead head;
   std::vector<Segment> segments;  // HNHBK and HNHBS removed
+  int headVersion = 3;            // HNHBK's segment version: 2 in HBCI 2.1, else 3
+  int tailNumber = 0;             // HNHBS's segment number
 };
 
 // Checks head and tail (length field, message numbers) and returns the inner segments.
