@@ -215,12 +215,10 @@ class HbciRun {
 
   // Shows or stores the evaluation as the message store says.
   void show(const Evaluation& e, const SendJob* job = nullptr) {
-    if (e.hasSegmentMessages || !e.orderBlocks.empty()) {
-      if (messageStore_ && job)
-        sink_.appendMessage(*job, e.meldung());
-      else if (!messageStore_)
-        port_.tell(Notice{e.meldung(), "HBCI Rückmeldung", e.icon});
-    }
+    if (messageStore_ && job)
+      sink_.appendMessage(*job, e.meldung());
+    else if (!messageStore_ && (e.hasSegmentMessages || !e.orderBlocks.empty()))
+      port_.tell(Notice{e.meldung(), "HBCI Rückmeldung", e.icon});
     port_.status(e.statusLine);
   }
 

@@ -530,9 +530,9 @@ void TestBank::order(Request& r, const Segment& s, Reply& reply) {
   if (config_.tanRequired) {
     if (r.tan.size() != 6 || !allDigits(r.tan)) return reply.add(s, {message(9941, "", "TAN fehlt oder ungültig.")});
     if (!config_.tanList.empty()) {
-      auto it = std::find(config_.tanList.begin(), config_.tanList.end(), r.tan);
-      if (it == config_.tanList.end()) return reply.add(s, {message(9941, "", "TAN ungültig oder verbraucht.")});
-      config_.tanList.erase(it);
+      bool listed = std::find(config_.tanList.begin(), config_.tanList.end(), r.tan) != config_.tanList.end();
+      if (!listed || !usedTans_.insert(r.tan).second)
+        return reply.add(s, {message(9941, "", "TAN ungültig oder verbraucht.")});
     }
   }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,7 +122,8 @@ class TestBank {
   BankConfig config_;
   std::mutex mutex_;
   std::map<std::string, Dialog> dialogs_;
-  std::map<std::string, long long> usedToday_;  // account → sum accepted in this run
+  std::map<std::string, long long> usedToday_;
+  std::set<std::string> usedTans_;  // account → sum accepted in this run
   long dialogCounter_ = 0;
   long dtausCounter_ = 0;
 };
