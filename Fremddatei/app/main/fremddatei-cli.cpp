@@ -7,6 +7,7 @@
 #include "Fremddatei/dtaus/DtausCli.h"
 #include "Fremddatei/dtaus/ZahlungenCli.h"
 #include "Fremddatei/execution/ExecuteCli.h"
+#include "Fremddatei/execution/hbci/KontaktCli.h"
 #include "Fremddatei/execution/mschluesseln.h"
 #include "Fremddatei/freeimport/FreeImportCli.h"
 #include "Fremddatei/store/Database.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   // The transfer channels built into this program.
   static const fd::execution::ChannelRegistry channels;
   for (auto& c : fd::executionCommands(channels)) commands.push_back(std::move(c));
+  for (auto& c : fd::hbci::kontaktCommands()) commands.push_back(std::move(c));
   std::vector<std::string> words(argv + 1, argv + argc);
   return fd::runCli(commands, words, std::cout, std::cerr, std::cin);
 }

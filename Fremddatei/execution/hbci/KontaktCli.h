@@ -1,0 +1,11 @@
+#pragma once
+// fremddatei-cli kontakt anlegen / kontakt liste.
+#include <vector>
+
+#include "Fremddatei/app/Cli.h"
+
+namespace fd::hbci {
+
+std::vector<CliCommand> kontaktCommands();
+
+}  // namespace fd::hbci
