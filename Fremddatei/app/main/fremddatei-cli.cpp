@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "Fremddatei/app/Cli.h"
+#include "Fremddatei/app/RegKeys.h"
 #include "Fremddatei/dtaus/DtausCli.h"
 #include "Fremddatei/dtaus/ZahlungenCli.h"
 #include "Fremddatei/execution/ExecuteCli.h"
+#include "Fremddatei/execution/hbci/HbciChannel.h"
 #include "Fremddatei/execution/hbci/KontaktCli.h"
 #include "Fremddatei/execution/mschluesseln.h"
 #include "Fremddatei/freeimport/FreeImportCli.h"
@@ -37,6 +39,17 @@ void loadDemoBankDirectory(fd::CliContext& ctx) {
           << "\n";
 }
 
+// The transfer channels built into this program.
+fd::execution::ChannelRegistry makeChannels() {
+  fd::execution::ChannelRegistry channels;
+  channels.add(fd::Channel::HBCI, [] {
+    fd::hbci::HbciSettings settings;
+    settings.cardReaderClass2 = fd::ChipCardClass2Selected();
+    return fd::hbci::makeHbciChannel(settings);
+  });
+  return channels;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,8 +65,7 @@ int main(int argc, char** argv) {
   for (auto& c : fd::zahlungenCommands()) commands.push_back(std::move(c));
   for (auto& c : fd::freeimportCommands()) commands.push_back(std::move(c));
   for (auto& c : fd::utilitiesCommands()) commands.push_back(std::move(c));
-  // The transfer channels built into this program.
-  static const fd::execution::ChannelRegistry channels;
+  static const fd::execution::ChannelRegistry channels = makeChannels();
   for (auto& c : fd::executionCommands(channels)) commands.push_back(std::move(c));
   for (auto& c : fd::hbci::kontaktCommands()) commands.push_back(std::move(c));
   std::vector<std::string> words(argv + 1, argv + argc);
