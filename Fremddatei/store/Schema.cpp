@@ -75,7 +75,9 @@ const std::vector<TableDef>& schema() {
        "Speichermedium text, HBCIVersion int, URL text, CADatei text",
        {{"BKNum", "BLZNum, KontoNum"}, {"BKNumKontakt", "BLZNum, KontoNum, HBCIKontakt"}}},
       {"DialogePro.mdb", "gruppe",
-       "Gruppe text, \"Ausführung\" text, Anzahl_VWZ int, \"Anzahl_datensätze\" int", {{"Gruppe", "Gruppe"}}},
+       "Gruppe text, \"Ausführung\" text, Anzahl_VWZ int, \"Anzahl_datensätze\" int, Ueberweisungen memo, "
+       "\"bestätigung\" text, ENDOK text",
+       {{"Gruppe", "Gruppe"}}},
       {"DialogePro.mdb", "Ueberweisungen", "Gruppe text, Seite text, Feld text, Wert text", {}},
       {"DruckPro.mdb", "Za", "Bereich text, Waehrung text, Bearbeiter bool, User text", {}},
       {"MTPro.mdb", "Kontoauszug", "lfdNr auto, KontoNr text, BLZ text, Buchungstext memo", {}},

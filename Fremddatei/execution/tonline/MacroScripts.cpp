@@ -32,6 +32,15 @@ void appendSendCheck(ScriptLines& s, bool pageCodeMode, const char* helper) {
 
 }  // namespace
 
+std::string literalKeys(std::string_view text) {
+  std::string keys;
+  for (char c : text) {
+    if (c == '\\') keys += "\\\\";
+    else keys += c == '"' ? ' ' : c;
+  }
+  return keys;
+}
+
 ScriptLines sendHelperScript(bool pageCodeMode, bool withWait) {
   ScriptLines s;
   if (pageCodeMode) {
@@ -82,7 +91,7 @@ ScriptLines blockScript(const JobScriptInput& in, const std::string& line) {
                      std::string("get start = \"1\",\"") + (wuertt ? "3" : "2") + "\",\"5\",\"" + (wuertt ? "3" : "2") + "\"",
                      "strcat start, Z1", "if start == \"DATEN\" goto Sende", "if start == \"END \" goto loop_ende",
                      "goto marke", "Sende:", "get Prot = \"1\",\"2\",\"40\",\"22\"", "append Prot to " + quoted(ch),
-                     send("01"), send(line)});
+                     send("01"), send(literalKeys(line))});
   if (line.size() < kBtxLineLength) s.push_back(send("\\."));
   s.insert(s.end(), {"set RETVAL = \"0\"", "end", "loop_ende:", "set RETVAL = \"1\"", "end"});
   return s;
@@ -122,15 +131,15 @@ JobScripts jobScripts(const JobScriptInput& in, int firstBlock) {
 
   if (dresdner) {
     // This bank takes the data before the TAN and confirms on the last row.
-    for (const std::string& line : in.dataLines) s.insert(s.end(), {send(line), "waitdct"});
-    s.insert(s.end(), {"get Prot = \"1\",\"5\",\"40\",\"15\"", "append Prot to " + cht, send(in.tan),
+    for (const std::string& line : in.dataLines) s.insert(s.end(), {send(literalKeys(line)), "waitdct"});
+    s.insert(s.end(), {"get Prot = \"1\",\"5\",\"40\",\"15\"", "append Prot to " + cht, send(literalKeys(in.tan)),
                        "call \"A_19.tmp\"", tanUsed, "get Prot = \"1\",\"23\",\"40\",\"23\"", "append Prot to " + cht,
                        "ifnot Prot == \"" + std::string(40, ' ') + "\" goto DB_Ende", "append \"ENDOK\\r\\n\" to " + ch,
                        "DB_Ende:", send("\\c\\*0\\#"), "waitdct", "end", "Fehler_extern:"});
     return out;
   }
 
-  s.insert(s.end(), {send(in.tan), tanUsed});
+  s.insert(s.end(), {send(literalKeys(in.tan)), tanUsed});
   int block = firstBlock;
   for (const std::string& line : in.dataLines) {
     s.push_back("call " + quoted("_" + std::to_string(block) + ".tmp"));

@@ -7,11 +7,16 @@
 // they exist only while the decoder runs (owner-only files, deleted after the evaluation).
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fd::execution::tonline {
 
 using ScriptLines = std::vector<std::string>;
+
+// A text the decoder types as it stands: a backslash doubled (it would start a key such as
+// "\c"), a double quote (which would end the script's text) as a blank.
+std::string literalKeys(std::string_view text);
 
 // "A_19.tmp" (withWait) and "A_19ohne.tmp": press "19" (send) when the page asks for it, by
 // its page code (page-code mode) or by "Absenden" in the last row.
@@ -29,9 +34,9 @@ struct JobScriptInput {
   std::string bereich;              // the account's area; "0" or empty: none
   std::string previousBereich;      // the previous job's area (jobs are sorted by area)
   std::string gateway;              // the bank's page number
-  std::vector<std::string> loginParts;  // the expanded log-in template, one part per send
-  std::string tan;
-  std::vector<std::string> dataLines;   // the job file's lines, at most 840 characters
+  std::vector<std::string> loginParts;  // the expanded log-in template, one send each (keys)
+  std::string tan;                      // plain; typed as it stands
+  std::vector<std::string> dataLines;   // the job file's lines, at most 840 characters each
   bool pageCodeMode = false;
   std::string endokRow = "3";       // row of the bank's confirmation line
 };
