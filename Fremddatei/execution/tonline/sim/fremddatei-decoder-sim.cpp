@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   if (script.empty()) return usage("kein Makro (-m) angegeben");
 
   std::ofstream log(options.macroFolder / kLogFile, std::ios::app);
+  log << std::unitbuf;  // the module may end the decoder at any moment; every line counts
   auto fail = [&](const std::string& message, int status) {
     std::cerr << "fremddatei-decoder-sim: " << message << "\n";
     log << "ABBRUCH: " << message << "\n";
