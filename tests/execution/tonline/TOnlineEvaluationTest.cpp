@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Fremddatei/execution/tonline/TOnlineEvaluation.h"
 
 namespace fd::execution::tonline {
@@ -54,6 +56,73 @@ TEST(TOnlineEvaluationTest, ProtocolLinesAreCutTo40AndHeaded) {
   MarkerFlags tanOnly;
   tanOnly.tanUsed = true;
   EXPECT_EQ(protocolText("SEITE\r\n", tanOnly, "654321"), "SEITE\r\nTAN: 654321");
+}
+
+}  // namespace
+}  // namespace fd::execution::tonline
+
+#include "Fremddatei/execution/StoreResultSink.h"
+#include "tests/execution/ExecutionFixture.h"
+
+namespace fd::execution::tonline {
+namespace {
+
+TEST(TOnlineEvaluationStoreTest, TwoJobFilesThatDifferMakeTheJobPartlySent) {
+  test::ExecutionFixture fx;
+  const Scrambling scrambling{};
+  const long aufNr = fx.account("Sparkasse", "1000028", "10050000", {}, "SPARKASSEN", "TAN-Liste 1");
+  const long nr = fx.payment(aufNr, "51000", 19.99);
+  fx.folder.open("BestandPro.mdb")->execute("update Zahlungen set markiert = 1");
+  auto stamm = fx.folder.open("StammPro.mdb");
+  for (const char* tan : {"111111", "222222", "333333"})
+    stamm->execute("insert into TANs (ListenName, Tan, Zaehler, aktiv, markiert) values ('TAN-Liste 1', ?, 1, true, 1)",
+                   {storedTan(tan, scrambling)});
+  auto senden = fx.folder.open("SendenPro.mdb");
+  senden->execute(
+      "insert into Senden (Auf_Nr, Bezeichnung, KontoNr, BLZ, AuftragZa, Ausfuehrung, ausgefuehrt, InfoAus, aktiv, "
+      "User) values (?, 'Sparkasse', '1000028', '10050000', 'Überweisung', 'T-Online', 'Nein', "
+      "'Übertragung abgebrochen.', true, 'ANNA')",
+      {aufNr});
+  const long lfdNr = static_cast<long>(senden->lastInsertRowId());
+  int zaehler = 0;
+  for (const char* tan : {"111111", "222222"})
+    senden->execute(
+        "insert into TOL (lfdNr, Zaehler, Anzahl, Waehrung, SummeBetrag, TAN, TANgebraucht, ausgefuehrt1) "
+        "values (?, ?, 1, 'EUR', 19.99, ?, false, 'Nein')",
+        {lfdNr, ++zaehler, storedTan(tan, scrambling)});
+
+  fd::test::TempDataFolder macros;
+  fd::test::writeFile(macros.path() / "ch1.tmp", "TAN GEBRAUCHT 1\r\nZAHLUNGEN WEG 1\r\nENDOK\r\n");
+  fd::test::writeFile(macros.path() / "cht1.tmp", "DATEN UEBERNOMMEN\r\n");
+  // ch2.tmp missing: created empty, no flag
+
+  const std::vector<SendJob> jobs = loadActiveJobs(fx.folder.config(), "ANNA", Channel::TOnline);
+  ASSERT_EQ(jobs.size(), 1u);
+  const RunContext context{fx.folder.config(), "ANNA", {"2026-12-13", "10:11:12"}};
+  StoreResultSink sink(fx.folder.config(), Channel::TOnline, context.clock, false);
+  evaluateRun(context, jobs, macros.path(), fx.port, sink, scrambling);
+
+  auto job = senden->openRecordset("select * from Senden where lfdNr = ?", {lfdNr});
+  EXPECT_EQ(job["ausgefuehrt"].text(), "Teilweise");
+  EXPECT_EQ(job["InfoAus"].text(), "Zahlungen wurden nur teilweise übertragen.");
+  auto tol = senden->openRecordset("select * from TOL where lfdNr = ? order by Zaehler", {lfdNr});
+  EXPECT_EQ(tol["ausgefuehrt1"].text(), "Ja");
+  EXPECT_TRUE(tol["TANgebraucht"].boolean());
+  tol.moveNext();
+  EXPECT_EQ(tol["ausgefuehrt1"].text(), "Nein");
+  EXPECT_FALSE(tol["TANgebraucht"].boolean());
+
+  std::vector<std::string> left;
+  auto tans = stamm->openRecordset("select Tan from TANs");
+  for (; !tans.eof(); tans.moveNext()) left.push_back(plainTan(tans["Tan"].text(), scrambling));
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"222222", "333333"})) << "only the used TAN leaves its list";
+
+  auto zahlung = fx.folder.open("BestandPro.mdb")->openRecordset("select * from Zahlungen where ZahlungNr = ?", {nr});
+  EXPECT_EQ(zahlung["Status"].text(), "ausfremd");
+  EXPECT_EQ(zahlung["Grund"].text(), "Zahlung übertragen; TAN:111111");
+  EXPECT_EQ(zahlung["verbrauchteTan"].text(), "111111");
+  EXPECT_EQ(zahlung["Ausfuehrung"].text(), "T-Online");
 }
 
 }  // namespace
