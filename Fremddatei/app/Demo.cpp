@@ -49,7 +49,7 @@ const char* const kHolder = "Muster Handels GmbH";
 
 const Account kAccounts[] = {
     {"Geschäftskonto (nur HBCI)", "532013000", "37040044", "Commerzbank", true, false, nullptr, "Muster Commerzbank",
-     "Chipkarte"},
+     "PIN/TAN"},
     {"Sparkassenkonto (nur T-Online)", "1000028", "10050000", "Landesbank Berlin - Berliner Sparkasse", false, true,
      "TAN-Liste 1", nullptr, nullptr},
     {"Direktbank (HBCI und T-Online)", "648489890", "50010517", "ING-DiBa", true, true, "TAN-Liste 2",
@@ -89,12 +89,16 @@ void addContacts(const store::StoreConfig& config, std::vector<std::string>& add
   auto db = Database::open(config, "orvantis Pro.mdb");
   for (const auto& a : kAccounts) {
     if (!a.hbciKontakt || exists(*db, "select * from Kontakt where HBCIKontakt = ?", {a.hbciKontakt})) continue;
+    // The first contact talks to the test bank that scripts/run starts on the loopback
+    // address; its self-signed certificate is the contact's CA file.
+    const bool testBank = &a == &kAccounts[0];
     db->execute(
         "insert into Kontakt (HBCIKontakt, NameEins, NameZwei, KontoNr, KontoNum, BLZ, BLZNum, Laenderkennzeichen, "
-        "Benutzerkennung, KundenID, Passphrase, Speichermedium, HBCIVersion) "
-        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        "Benutzerkennung, KundenID, Passphrase, Speichermedium, HBCIVersion, URL, CADatei) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {a.hbciKontakt, kHolder, "", a.kontoNr, std::stod(a.kontoNr), a.blz, std::stod(a.blz), "280", "MUSTER01",
-         "MUSTER01", "", a.speichermedium, 220});
+         "MUSTER01", "", a.speichermedium, 220, testBank ? store::Value(kDemoBankUrl) : store::Value(),
+         testBank ? store::Value((config.folder / kDemoBankFolder / "testbank-cert.pem").string()) : store::Value()});
     added.push_back(std::string("HBCI-Kontakt ") + a.hbciKontakt);
   }
 }

@@ -20,6 +20,10 @@ struct DemoOptions {
 // The data file that the demo profile reads, in the data folder.
 inline constexpr const char* kDemoDataFile = "Beispiel Lieferanten.csv";
 inline constexpr const char* kDemoProfileFile = "00000001.@fr";
+// The demo's HBCI contact "Muster Commerzbank" talks to fremddatei-testbank on this address;
+// scripts/run starts it there with the certificate kept in this subfolder of the data folder.
+inline constexpr const char* kDemoBankUrl = "https://127.0.0.1:47110/fints";
+inline constexpr const char* kDemoBankFolder = "testbank";
 
 // Adds what is missing to the data folder (whose databases must exist) and returns one line
 // per piece that was added.

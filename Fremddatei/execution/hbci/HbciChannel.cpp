@@ -217,8 +217,8 @@ class HbciRun {
   void show(const Evaluation& e, const SendJob* job = nullptr) {
     if (messageStore_ && job)
       sink_.appendMessage(*job, e.meldung());
-    else if (!messageStore_ && (e.hasSegmentMessages || !e.orderBlocks.empty()))
-      port_.tell(Notice{e.meldung(), "HBCI Rückmeldung", e.icon});
+    else if (!messageStore_ && e.hasSegmentMessages)
+      port_.tell(Notice{e.segmentMessages, "HBCI Rückmeldung", e.icon});
     port_.status(e.statusLine);
   }
 
