@@ -43,6 +43,8 @@ struct Account {
   const char* tanListe;      // T-Online only
   const char* hbciKontakt;   // HBCI only
   const char* speichermedium;
+  const char* gruppe = nullptr;   // T-Online: the bank group and the bank's page
+  const char* gateway = nullptr;
 };
 
 const char* const kHolder = "Muster Handels GmbH";
@@ -51,9 +53,9 @@ const Account kAccounts[] = {
     {"Geschäftskonto (nur HBCI)", "532013000", "37040044", "Commerzbank", true, false, nullptr, "Muster Commerzbank",
      "PIN/TAN"},
     {"Sparkassenkonto (nur T-Online)", "1000028", "10050000", "Landesbank Berlin - Berliner Sparkasse", false, true,
-     "TAN-Liste 1", nullptr, nullptr},
+     "TAN-Liste 1", nullptr, nullptr, "SPARKASSEN", "20000"},
     {"Direktbank (HBCI und T-Online)", "648489890", "50010517", "ING-DiBa", true, true, "TAN-Liste 2",
-     "Muster ING-DiBa", "Schlüsseldiskette"},
+     "Muster ING-DiBa", "Schlüsseldiskette", "VOLKSBANKEN", "30000"},
     {"BW-Bank Stuttgart", "1235100", "60020030", "BW BANK STUTTGART", true, false, nullptr, "Muster BW-Bank",
      "Chipkarte"},
 };
@@ -80,6 +82,8 @@ void addAccounts(const store::StoreConfig& config, std::vector<std::string>& add
     rs.set("HBCI", a.hbci);
     rs.set("Btx", a.btx);
     if (a.tanListe) rs.set("TANListe", a.tanListe);
+    if (a.gruppe) rs.set("Gruppe", a.gruppe);
+    if (a.gateway) rs.set("gateway", a.gateway);
     rs.update();
     added.push_back(std::string("Auftraggeberkonto ") + a.bezeichnung);
   }
@@ -100,6 +104,25 @@ void addContacts(const store::StoreConfig& config, std::vector<std::string>& add
          "MUSTER01", "", a.speichermedium, 220, testBank ? store::Value(kDemoBankUrl) : store::Value(),
          testBank ? store::Value((config.folder / kDemoBankFolder / "testbank-cert.pem").string()) : store::Value()});
     added.push_back(std::string("HBCI-Kontakt ") + a.hbciKontakt);
+  }
+}
+
+// The T-Online dialogue of the demo's bank groups: ZKA payment files, the fixed layout (two
+// purpose lines) for the savings banks and the variable one for the cooperative banks; log-in
+// with the account number and the PIN; the bank confirms in row 2.
+void addBankGroups(const store::StoreConfig& config, std::vector<std::string>& added) {
+  struct BankGroupRow {
+    const char* gruppe;
+    int anzahlVwz, anzahlDatensaetze;
+  };
+  auto db = Database::open(config, "DialogePro.mdb");
+  for (const BankGroupRow& g : {BankGroupRow{"SPARKASSEN", 2, 6}, BankGroupRow{"VOLKSBANKEN", 4, 7}}) {
+    if (exists(*db, "select * from gruppe where Gruppe = ?", {g.gruppe})) continue;
+    db->execute(
+        "insert into gruppe (Gruppe, \"Ausführung\", Anzahl_VWZ, \"Anzahl_datensätze\", Ueberweisungen, ENDOK) "
+        "values (?, 'ZKA', ?, ?, '&KNR_MV&#&PIN1&', '2')",
+        {g.gruppe, g.anzahlVwz, g.anzahlDatensaetze});
+    added.push_back(std::string("T-Online-Bankgruppe ") + g.gruppe);
   }
 }
 
@@ -170,6 +193,7 @@ std::vector<std::string> createDemoData(const store::StoreConfig& config, const 
   addAccounts(config, added);
   addContacts(config, added);
   addTanLists(config, options, added);
+  addBankGroups(config, added);
   addProfile(folder, added);
   return added;
 }

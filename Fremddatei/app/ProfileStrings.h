@@ -12,6 +12,10 @@ namespace fd {
 inline constexpr const char* kProfileSection = "orvantis professional";
 inline constexpr const char* kImportPfadDta = "ImportPfad DTA";
 inline constexpr const char* kImportPfadAsci = "ImportPfad ASCI";
+// How long the T-Online channel waits for the decoder, in seconds, and the wait without
+// that setting.
+inline constexpr const char* kDecoderTimeLimitKey = "Decoder-Zeitlimit";
+inline constexpr long kDefaultDecoderTimeLimitSeconds = 300;
 // The default of the profile reader that means "nothing remembered".
 inline constexpr const char* kNoProfileValue = "(kE)";
 

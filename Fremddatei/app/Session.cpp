@@ -34,12 +34,14 @@ std::string databasePassword() { return getProfileString(kProfileSection, "Daten
 
 namespace {
 
-// Fields 9, 10 and 13–19 come from the start command when it carries them, else from the
-// values stored at the previous exit.
+// Fields 7, 8, 9, 10 and 13–19 come from the start command when it carries them, else from
+// the values stored at the previous exit (or set with "fremddatei-cli optionen").
 void completeFromRecord(StartCommand& cmd, const SettingsRecord& r) {
   auto fill = [&](int field, auto& target, auto stored) {
     if (!cmd.carries(field)) target = stored;
   };
+  fill(7, cmd.decoderProgram, r.decoderProgram);
+  fill(8, cmd.decoderMacroFolder, r.decoderMacroFolder);
   fill(9, cmd.colour9, static_cast<long>(r.colour9));
   fill(10, cmd.colour10, static_cast<long>(r.colour10));
   fill(13, cmd.keepDialUpOpen, r.keepDialUpOpen);

@@ -3,8 +3,11 @@
 #include <ostream>
 
 #include "Fremddatei/app/Paths.h"
+#include "Fremddatei/app/ProfileStrings.h"
+#include "Fremddatei/app/SettingsRecord.h"
 #include "Fremddatei/app/SendFormats.h"
 #include "Fremddatei/app/Session.h"
+#include "Fremddatei/store/Encoding.h"
 #include "Fremddatei/utilities/SendFormatDeletion.h"
 
 namespace fd {
@@ -36,16 +39,82 @@ int deleteProfile(CliContext& ctx, const CliArgs& args) {
   return kOk;
 }
 
+// The record's room for a path (fields 7 and 8), in bytes of the ANSI code page.
+constexpr std::size_t kRecordPathLength = 256;
+
+std::string recordPath(const std::string& option, const std::string& value) {
+  if (toAnsi(value).size() > kRecordPathLength)
+    throw UsageError("--" + option + ": der Pfad ist länger als " + std::to_string(kRecordPathLength) + " Zeichen");
+  return value;
+}
+
+long timeLimitOption(const std::string& value) {
+  long seconds = 0;
+  try {
+    std::size_t used = 0;
+    seconds = std::stol(value, &used);
+    if (used != value.size()) seconds = 0;
+  } catch (const std::exception&) {
+    seconds = 0;
+  }
+  if (seconds < 1 || seconds > 86400)
+    throw UsageError("--decoder-zeitlimit erwartet eine Zahl von Sekunden zwischen 1 und 86400");
+  return seconds;
+}
+
+long storedTimeLimit() {
+  try {
+    const long seconds = std::stol(getProfileString(kProfileSection, kDecoderTimeLimitKey, "0"));
+    return seconds > 0 ? seconds : kDefaultDecoderTimeLimitSeconds;
+  } catch (const std::exception&) {
+    return kDefaultDecoderTimeLimitSeconds;
+  }
+}
+
+std::string shownPath(const std::string& path) { return path.empty() ? "(nicht eingerichtet)" : path; }
+
+// Shows the settings, or sets those the options name (each confirmed with "(gespeichert)").
 int options(CliContext& ctx, const CliArgs& args) {
   if (!args.positional.empty()) throw UsageError("optionen erwartet keine weiteren Wörter");
   const std::filesystem::path folder = settingsFolder();
-  if (const auto kanal = args.value("kanal")) {
-    const char preference = channelPreferenceOption(*kanal);
-    storeChannelPreference(folder, preference);
-    ctx.out << "Bevorzugtes Übertragungsverfahren: " << channelName(preference) << " (gespeichert).\n";
+  const std::filesystem::path file = folder / kSettingsFileName;
+  const auto kanal = args.value("kanal");
+  const auto decoder = args.value("decoder");
+  const auto makros = args.value("makros");
+  const auto zeitlimit = args.value("decoder-zeitlimit");
+  // all options are checked before anything is kept
+  const char preference = kanal ? channelPreferenceOption(*kanal) : 0;
+  const std::string program = decoder ? recordPath("decoder", *decoder) : std::string();
+  const std::string macroFolder = makros ? recordPath("makros", *makros) : std::string();
+  const long seconds = zeitlimit ? timeLimitOption(*zeitlimit) : 0;
+
+  if (!kanal && !decoder && !makros && !zeitlimit) {
+    // asking creates no record
+    SettingsRecord record;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) record = loadSettings(file);
+    ctx.out << "Bevorzugtes Übertragungsverfahren: " << channelName(storedChannelPreference(folder)) << "\n"
+            << "T-Online-Decoder: " << shownPath(record.decoderProgram) << "\n"
+            << "Makro-Ordner des Decoders: " << shownPath(record.decoderMacroFolder) << "\n"
+            << "Zeitlimit des Decoders: " << storedTimeLimit() << " Sekunden\n";
     return kOk;
   }
-  ctx.out << "Bevorzugtes Übertragungsverfahren: " << channelName(storedChannelPreference(folder)) << "\n";
+  if (kanal) {
+    storeChannelPreference(folder, preference);
+    ctx.out << "Bevorzugtes Übertragungsverfahren: " << channelName(preference) << " (gespeichert).\n";
+  }
+  if (decoder || makros) {
+    SettingsRecord record = loadSettings(file);
+    if (decoder) record.decoderProgram = program;
+    if (makros) record.decoderMacroFolder = macroFolder;
+    saveSettings(file, record);
+    if (decoder) ctx.out << "T-Online-Decoder: " << shownPath(program) << " (gespeichert).\n";
+    if (makros) ctx.out << "Makro-Ordner des Decoders: " << shownPath(macroFolder) << " (gespeichert).\n";
+  }
+  if (zeitlimit) {
+    writeProfileString(kProfileSection, kDecoderTimeLimitKey, std::to_string(seconds));
+    ctx.out << "Zeitlimit des Decoders: " << seconds << " Sekunden (gespeichert).\n";
+  }
   return kOk;
 }
 
@@ -59,9 +128,10 @@ std::vector<CliCommand> utilitiesCommands() {
        {},
        deleteProfile},
       {"optionen",
-       "optionen [--kanal H|T]   das bevorzugte Übertragungsverfahren (HBCI oder T-Online) zeigen oder setzen",
+       "optionen [--kanal H|T] [--decoder PROGRAMM] [--makros ORDNER] [--decoder-zeitlimit SEKUNDEN]   das bevorzugte "
+       "Übertragungsverfahren (HBCI oder T-Online) und den T-Online-Decoder zeigen oder setzen",
        {},
-       {"kanal"},
+       {"kanal", "decoder", "makros", "decoder-zeitlimit"},
        options},
   };
 }

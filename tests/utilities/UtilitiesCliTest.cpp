@@ -51,7 +51,9 @@ TEST_F(UtilitiesCliTest, ProfilLoeschenDeletesAProfileOfTheDataFolderOnly) {
 TEST_F(UtilitiesCliTest, OptionenShowsAndKeepsTheChannelPreferenceInTheSettingsRecord) {
   const fs::path file = settings.path() / kSettingsFileName;
   EXPECT_EQ(run({"optionen"}), 0);
-  EXPECT_EQ(out.str(), "Bevorzugtes Übertragungsverfahren: HBCI\n");
+  EXPECT_EQ(out.str(),
+            "Bevorzugtes Übertragungsverfahren: HBCI\nT-Online-Decoder: (nicht eingerichtet)\n"
+            "Makro-Ordner des Decoders: (nicht eingerichtet)\nZeitlimit des Decoders: 300 Sekunden\n");
   EXPECT_FALSE(fs::exists(file));  // asking creates no record
 
   SettingsRecord before;
@@ -64,13 +66,37 @@ TEST_F(UtilitiesCliTest, OptionenShowsAndKeepsTheChannelPreferenceInTheSettingsR
   EXPECT_EQ(after.dtausFolder, "/daten/dta");  // the record's other values stay
 
   EXPECT_EQ(run({"optionen"}), 0);
-  EXPECT_EQ(out.str(), "Bevorzugtes Übertragungsverfahren: T-Online\n");
+  EXPECT_EQ(out.str().rfind("Bevorzugtes Übertragungsverfahren: T-Online\n", 0), 0u);
   EXPECT_EQ(run({"optionen", "--kanal", "hbci"}), 0);
   EXPECT_EQ(loadSettings(file).channelPreference, 'H');
 
   EXPECT_EQ(run({"optionen", "--kanal", "X"}), 2);
   EXPECT_NE(err.str().find("--kanal erwartet H (HBCI) oder T (T-Online)"), std::string::npos) << err.str();
   EXPECT_EQ(loadSettings(file).channelPreference, 'H');
+}
+
+TEST_F(UtilitiesCliTest, OptionenSetsTheDecoderItsMacroFolderAndTheTimeLimit) {
+  const fs::path file = settings.path() / kSettingsFileName;
+  EXPECT_EQ(run({"optionen", "--decoder", "/opt/decoder/dec", "--makros", "/opt/decoder/makros\\",
+                 "--decoder-zeitlimit", "90"}),
+            0)
+      << err.str();
+  EXPECT_EQ(out.str(),
+            "T-Online-Decoder: /opt/decoder/dec (gespeichert).\nMakro-Ordner des Decoders: /opt/decoder/makros\\ "
+            "(gespeichert).\nZeitlimit des Decoders: 90 Sekunden (gespeichert).\n");
+  const SettingsRecord record = loadSettings(file);
+  EXPECT_EQ(record.decoderProgram, "/opt/decoder/dec");
+  EXPECT_EQ(record.decoderMacroFolder, "/opt/decoder/makros\\");
+  EXPECT_EQ(run({"optionen"}), 0);
+  EXPECT_NE(out.str().find("Zeitlimit des Decoders: 90 Sekunden\n"), std::string::npos) << out.str();
+
+  for (const char* bad : {"0", "zehn", "90s", "100000"}) {
+    EXPECT_EQ(run({"optionen", "--decoder-zeitlimit", bad}), 2) << bad;
+    EXPECT_NE(err.str().find("--decoder-zeitlimit erwartet"), std::string::npos);
+  }
+  EXPECT_EQ(run({"optionen", "--makros", std::string(300, 'x'), "--kanal", "T"}), 2);
+  EXPECT_EQ(loadSettings(file).decoderMacroFolder, "/opt/decoder/makros\\") << "a refused option keeps nothing";
+  EXPECT_NE(loadSettings(file).channelPreference, 'T');
 }
 
 }  // namespace

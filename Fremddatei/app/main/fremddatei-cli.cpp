@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "Fremddatei/app/Cli.h"
+#include "Fremddatei/app/Paths.h"
+#include "Fremddatei/app/SettingsRecord.h"
 #include "Fremddatei/app/RegKeys.h"
 #include "Fremddatei/dtaus/DtausCli.h"
 #include "Fremddatei/dtaus/ZahlungenCli.h"
@@ -11,6 +13,7 @@
 #include "Fremddatei/execution/hbci/HbciChannel.h"
 #include "Fremddatei/execution/hbci/KontaktCli.h"
 #include "Fremddatei/execution/mschluesseln.h"
+#include "Fremddatei/execution/tonline/TOnlineChannel.h"
 #include "Fremddatei/freeimport/FreeImportCli.h"
 #include "Fremddatei/store/Database.h"
 #include "Fremddatei/utilities/UtilitiesCli.h"
@@ -39,6 +42,31 @@ void loadDemoBankDirectory(fd::CliContext& ctx) {
           << "\n";
 }
 
+// The demo's T-Online decoder is the decoder simulator next to this program, playing a bank
+// that accepts; its macro folder lies in the data folder. A decoder already set up is kept.
+void configureDemoDecoder(fd::CliContext& ctx) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path programs = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  const fs::path simulator = programs / "fremddatei-decoder-sim";
+  const fs::path model = programs / "decoder-screens" / "bank-nimmt-an.json";
+  const fs::path settingsFile = fd::settingsFolder() / fd::kSettingsFileName;
+  fd::SettingsRecord record = fd::loadSettings(settingsFile);
+  if (!record.decoderProgram.empty()) return;
+  if (!fs::exists(simulator, ec) || !fs::exists(model, ec)) {
+    ctx.err << "Der Decoder-Simulator fehlt neben " << programs.string() << "; kein T-Online-Decoder eingerichtet.\n";
+    return;
+  }
+  const fs::path macros = ctx.dataFolder() / "T-Online-Makros";
+  fs::create_directories(macros);
+  fs::copy_file(model, macros / "decoder-sim.json", fs::copy_options::skip_existing);
+  record.decoderProgram = simulator.string();
+  record.decoderMacroFolder = macros.string() + "/";
+  fd::saveSettings(settingsFile, record);
+  ctx.out << "Angelegt: T-Online-Decoder (Simulator) " << simulator.string() << " mit dem Makro-Ordner "
+          << record.decoderMacroFolder << "\n";
+}
+
 // The transfer channels built into this program.
 fd::execution::ChannelRegistry makeChannels() {
   fd::execution::ChannelRegistry channels;
@@ -47,6 +75,10 @@ fd::execution::ChannelRegistry makeChannels() {
     settings.cardReaderClass2 = fd::ChipCardClass2Selected();
     return fd::hbci::makeHbciChannel(settings);
   });
+  channels.add(fd::Channel::TOnline, [] {
+    return fd::execution::tonline::makeTOnlineChannel(fd::execution::tonline::TOnlineSettings::current());
+  });
+  channels.tonline = fd::execution::tonline::makeTOnlinePreparation(&fd::execution::tonline::TOnlineSettings::current);
   return channels;
 }
 
@@ -54,7 +86,10 @@ fd::execution::ChannelRegistry makeChannels() {
 
 int main(int argc, char** argv) {
   fd::DemoSetup demo;
-  demo.complete = loadDemoBankDirectory;
+  demo.complete = [](fd::CliContext& ctx) {
+    loadDemoBankDirectory(ctx);
+    configureDemoDecoder(ctx);
+  };
   // the host keeps its TAN lists scrambled; the demo lists are kept the same way
   demo.options.storedTan = [](const std::string& tan) {
     return fd::execution::storedTan(tan, fd::execution::Scrambling::fromProfile());

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "Fremddatei/app/Paths.h"
 #include "Fremddatei/app/ProfileStrings.h"
 #include "Fremddatei/execution/tonline/DecoderProcess.h"
 #include "Fremddatei/execution/tonline/MacroScripts.h"
@@ -310,40 +311,44 @@ class TOnlineChannel : public ExecutionChannel {
 
 }  // namespace
 
-TOnlineSettings TOnlineSettings::fromProfile(std::string decoderProgram, std::string decoderMacroFolder,
-                                             bool pageCodeMode, bool disconnect) {
-  TOnlineSettings s;
-  s.decoderProgram = std::move(decoderProgram);
-  s.decoderMacroFolder = std::move(decoderMacroFolder);
-  s.pageCodeMode = pageCodeMode;
-  s.disconnect = disconnect;
-  s.scrambling = Scrambling::fromProfile();
+std::chrono::seconds decoderTimeLimit() {
   try {
     const long seconds = std::stol(getProfileString(kProfileSection, kDecoderTimeLimitKey, "0"));
-    if (seconds > 0) s.timeLimit = std::chrono::seconds(seconds);
+    if (seconds > 0) return std::chrono::seconds(seconds);
   } catch (const std::exception&) {
     // not a number: the default stands
   }
+  return kDefaultDecoderTimeLimit;
+}
+
+TOnlineSettings TOnlineSettings::from(const SettingsRecord& record) {
+  TOnlineSettings s;
+  s.decoderProgram = record.decoderProgram;
+  s.decoderMacroFolder = record.decoderMacroFolder;
+  s.pageCodeMode = record.pageCodeMode != 0;
+  s.disconnect = record.disconnectInScript != 0;
+  s.timeLimit = decoderTimeLimit();
+  s.scrambling = Scrambling::fromProfile();
   return s;
 }
+
+TOnlineSettings TOnlineSettings::current() { return from(loadSettings(settingsFolder() / kSettingsFileName)); }
 
 std::unique_ptr<ExecutionChannel> makeTOnlineChannel(const TOnlineSettings& settings) {
   return std::make_unique<TOnlineChannel>(settings);
 }
 
-TOnlinePreparation makeTOnlinePreparation(const TOnlineSettings& settings) {
+TOnlinePreparation makeTOnlinePreparation(std::function<TOnlineSettings()> settings) {
   TOnlinePreparation p;
-  p.writeJobFile = [scrambling = settings.scrambling](const RunContext& context, const SendJob& job,
-                                                      const PaymentSelection& selection,
-                                                      const std::filesystem::path& jobFile, ExecutionPort& port) {
-    return writeTOnlineJobFile(context, job, selection, jobFile, port, scrambling);
+  p.writeJobFile = [settings](const RunContext& context, const SendJob& job, const PaymentSelection& selection,
+                              const std::filesystem::path& jobFile, ExecutionPort& port) {
+    return writeTOnlineJobFile(context, job, selection, jobFile, port, settings().scrambling);
   };
-  p.afterDtausFile = [scrambling = settings.scrambling](const RunContext& context, const SendJob& job,
-                                                        const std::filesystem::path& jobFile,
-                                                        const dtaus::Summen& summen, ExecutionPort& port) {
-    return recordTOnlineDtausFile(context, job, jobFile, summen, port, scrambling);
+  p.afterDtausFile = [settings](const RunContext& context, const SendJob& job, const std::filesystem::path& jobFile,
+                                const dtaus::Summen& summen, ExecutionPort& port) {
+    return recordTOnlineDtausFile(context, job, jobFile, summen, port, settings().scrambling);
   };
-  p.decoderRunning = [folder = macroFolderPath(settings.decoderMacroFolder)] { return decoderRunning(folder); };
+  p.decoderRunning = [settings] { return decoderRunning(macroFolderPath(settings().decoderMacroFolder)); };
   return p;
 }
 

@@ -4,23 +4,24 @@
 // macro folder, watches it (never beyond the time limit) and evaluates what the scripts
 // wrote.
 //
-// Wiring: the driver's ChannelRegistry takes the channel and the preparation of its jobs:
-//   registry.add(Channel::TOnline, [s] { return tonline::makeTOnlineChannel(s); });
-//   registry.tonline = tonline::makeTOnlinePreparation(s);
+// Wiring: the driver's ChannelRegistry takes the channel and the preparation of its jobs,
+// both with the settings as they stand when a run starts:
+//   registry.add(Channel::TOnline, [] { return tonline::makeTOnlineChannel(tonline::TOnlineSettings::current()); });
+//   registry.tonline = tonline::makeTOnlinePreparation(&tonline::TOnlineSettings::current);
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "Fremddatei/app/ProfileStrings.h"
+#include "Fremddatei/app/SettingsRecord.h"
 #include "Fremddatei/execution/ExecutionChannel.h"
 #include "Fremddatei/execution/ExecutionDriver.h"
 #include "Fremddatei/execution/mschluesseln.h"
 
 namespace fd::execution::tonline {
 
-// The wait's time limit when none is set.
-inline constexpr std::chrono::seconds kDefaultDecoderTimeLimit{300};
-// Profile key (host section) of the time limit in seconds.
-inline constexpr const char* kDecoderTimeLimitKey = "Decoder-Zeitlimit";
+inline constexpr std::chrono::seconds kDefaultDecoderTimeLimit{kDefaultDecoderTimeLimitSeconds};
 
 struct TOnlineSettings {
   std::string decoderProgram;      // start-command field 7
@@ -30,14 +31,20 @@ struct TOnlineSettings {
   std::chrono::seconds timeLimit = kDefaultDecoderTimeLimit;
   Scrambling scrambling;
 
-  // The time limit of the profile file (kDecoderTimeLimitKey), the default when it is
-  // missing or not a positive number; the scrambling of the installation.
-  static TOnlineSettings fromProfile(std::string decoderProgram, std::string decoderMacroFolder, bool pageCodeMode,
-                                     bool disconnect);
+  // The decoder fields of the settings record (7, 8, 17, 18), the time limit of the profile
+  // file (key "Decoder-Zeitlimit"; the default when missing or not a positive number) and
+  // the installation's scrambling.
+  static TOnlineSettings from(const SettingsRecord& record);
+  // The same from the settings record of the settings folder.
+  static TOnlineSettings current();
 };
 
+// The time limit of the profile file, or the default.
+std::chrono::seconds decoderTimeLimit();
+
 std::unique_ptr<ExecutionChannel> makeTOnlineChannel(const TOnlineSettings& settings);
-// The job files, TOL rows and TANs before the run, and the "already running" test.
-TOnlinePreparation makeTOnlinePreparation(const TOnlineSettings& settings);
+// The job files, TOL rows and TANs before the run, and the "already running" test, each
+// with the settings the source gives at that moment.
+TOnlinePreparation makeTOnlinePreparation(std::function<TOnlineSettings()> settings);
 
 }  // namespace fd::execution::tonline
