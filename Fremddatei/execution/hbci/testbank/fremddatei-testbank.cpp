@@ -132,6 +132,8 @@ int main(int argc, char** argv) {
     std::cerr << "fremddatei-testbank: Zertifikat oder Schlüssel nicht lesbar\n";
     return 1;
   }
+  // Answers go out at once: without it every answer waits for the delayed ACK of its headers.
+  server.set_tcp_nodelay(true);
   server.set_read_timeout(10, 0);
   server.set_write_timeout(10, 0);
   server.set_payload_max_length(32 * 1024 * 1024);
