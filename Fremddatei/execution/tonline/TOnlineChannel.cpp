@@ -8,6 +8,7 @@
 
 #include "Fremddatei/app/Paths.h"
 #include "Fremddatei/app/ProfileStrings.h"
+#include "Fremddatei/app/SettingsRecord.h"
 #include "Fremddatei/execution/tonline/DecoderProcess.h"
 #include "Fremddatei/execution/tonline/MacroScripts.h"
 #include "Fremddatei/execution/tonline/TOnlineEvaluation.h"
@@ -321,18 +322,23 @@ std::chrono::seconds decoderTimeLimit() {
   return kDefaultDecoderTimeLimit;
 }
 
-TOnlineSettings TOnlineSettings::from(const SettingsRecord& record) {
+TOnlineSettings TOnlineSettings::fromProfile(std::string decoderProgram, std::string decoderMacroFolder,
+                                             bool pageCodeMode, bool disconnect) {
   TOnlineSettings s;
-  s.decoderProgram = record.decoderProgram;
-  s.decoderMacroFolder = record.decoderMacroFolder;
-  s.pageCodeMode = record.pageCodeMode != 0;
-  s.disconnect = record.disconnectInScript != 0;
+  s.decoderProgram = std::move(decoderProgram);
+  s.decoderMacroFolder = std::move(decoderMacroFolder);
+  s.pageCodeMode = pageCodeMode;
+  s.disconnect = disconnect;
   s.timeLimit = decoderTimeLimit();
   s.scrambling = Scrambling::fromProfile();
   return s;
 }
 
-TOnlineSettings TOnlineSettings::current() { return from(loadSettings(settingsFolder() / kSettingsFileName)); }
+TOnlineSettings TOnlineSettings::current() {
+  const SettingsRecord record = loadSettings(settingsFolder() / kSettingsFileName);
+  return fromProfile(record.decoderProgram, record.decoderMacroFolder, record.pageCodeMode != 0,
+                     record.disconnectInScript != 0);
+}
 
 std::unique_ptr<ExecutionChannel> makeTOnlineChannel(const TOnlineSettings& settings) {
   return std::make_unique<TOnlineChannel>(settings);
@@ -350,6 +356,10 @@ TOnlinePreparation makeTOnlinePreparation(std::function<TOnlineSettings()> setti
   };
   p.decoderRunning = [settings] { return decoderRunning(macroFolderPath(settings().decoderMacroFolder)); };
   return p;
+}
+
+TOnlinePreparation makeTOnlinePreparation(const TOnlineSettings& settings) {
+  return makeTOnlinePreparation([settings] { return settings; });
 }
 
 }  // namespace fd::execution::tonline

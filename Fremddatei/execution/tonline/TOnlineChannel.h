@@ -4,17 +4,18 @@
 // macro folder, watches it (never beyond the time limit) and evaluates what the scripts
 // wrote.
 //
-// Wiring: the driver's ChannelRegistry takes the channel and the preparation of its jobs,
-// both with the settings as they stand when a run starts:
-//   registry.add(Channel::TOnline, [] { return tonline::makeTOnlineChannel(tonline::TOnlineSettings::current()); });
-//   registry.tonline = tonline::makeTOnlinePreparation(&tonline::TOnlineSettings::current);
+// Wiring: the driver's ChannelRegistry takes the channel and the preparation of its jobs:
+//   const auto s = tonline::TOnlineSettings::fromProfile(program, macroFolder, pageCodeMode, disconnect);
+//   registry.add(Channel::TOnline, [s] { return tonline::makeTOnlineChannel(s); });
+//   registry.tonline = tonline::makeTOnlinePreparation(s);
+// or, to read the settings record whenever a run starts, TOnlineSettings::current() and
+// makeTOnlinePreparation(&TOnlineSettings::current).
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "Fremddatei/app/ProfileStrings.h"
-#include "Fremddatei/app/SettingsRecord.h"
 #include "Fremddatei/execution/ExecutionChannel.h"
 #include "Fremddatei/execution/ExecutionDriver.h"
 #include "Fremddatei/execution/mschluesseln.h"
@@ -31,11 +32,12 @@ struct TOnlineSettings {
   std::chrono::seconds timeLimit = kDefaultDecoderTimeLimit;
   Scrambling scrambling;
 
-  // The decoder fields of the settings record (7, 8, 17, 18), the time limit of the profile
-  // file (key "Decoder-Zeitlimit"; the default when missing or not a positive number) and
-  // the installation's scrambling.
-  static TOnlineSettings from(const SettingsRecord& record);
-  // The same from the settings record of the settings folder.
+  // The decoder's start-up settings (start-command fields 7, 8, 17, 18) with the time limit
+  // of the profile file (key "Decoder-Zeitlimit"; the default when missing or not a
+  // positive number) and the installation's scrambling.
+  static TOnlineSettings fromProfile(std::string decoderProgram, std::string decoderMacroFolder, bool pageCodeMode,
+                                     bool disconnect);
+  // The same from the settings record of the settings folder (the command line's source).
   static TOnlineSettings current();
 };
 
@@ -46,5 +48,7 @@ std::unique_ptr<ExecutionChannel> makeTOnlineChannel(const TOnlineSettings& sett
 // The job files, TOL rows and TANs before the run, and the "already running" test, each
 // with the settings the source gives at that moment.
 TOnlinePreparation makeTOnlinePreparation(std::function<TOnlineSettings()> settings);
+// The same with settings fixed for the program's life (the windows' start-up settings).
+TOnlinePreparation makeTOnlinePreparation(const TOnlineSettings& settings);
 
 }  // namespace fd::execution::tonline

@@ -61,7 +61,7 @@ class TOnlineChannelTest : public ::testing::Test, public test::ExecutionFixture
     settings.scrambling = scrambling;
     ChannelRegistry registry;
     registry.add(Channel::TOnline, [settings] { return makeTOnlineChannel(settings); });
-    registry.tonline = makeTOnlinePreparation([settings] { return settings; });
+    registry.tonline = makeTOnlinePreparation(settings);
     DriverRequest r = request(Channel::TOnline, markAll("T-Online"));
     r.settings.decoderProgram = program;
     r.settings.decoderMacroFolder = settings.decoderMacroFolder;
