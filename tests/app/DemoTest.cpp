@@ -31,6 +31,20 @@ TEST(DemoTest, InitDemoTwiceAddsNothingAndKeepsChangesOfTheFirst) {
   EXPECT_EQ(rows(data, "StammPro.mdb", "Auftraggeber"), 4);
   EXPECT_EQ(rows(data, "orvantis Pro.mdb", "Kontakt"), 3);
   EXPECT_EQ(rows(data, "StammPro.mdb", "TANs"), 50);
+  // the T-Online accounts name their bank group, and the group its dialogue
+  EXPECT_EQ(rows(data, "DialogePro.mdb", "gruppe"), 2);
+  {
+    auto stamm = data.open("StammPro.mdb");
+    auto dialoge = data.open("DialogePro.mdb");
+    auto tonline = stamm->openRecordset("select * from Auftraggeber where Btx = true");
+    ASSERT_EQ(tonline.recordCount(), 2u);
+    for (; !tonline.eof(); tonline.moveNext()) {
+      EXPECT_FALSE(tonline["gateway"].text().empty());
+      auto group = dialoge->openRecordset("select * from gruppe where Gruppe = ?", {tonline["Gruppe"]});
+      ASSERT_FALSE(group.eof()) << tonline["Gruppe"].text();
+      EXPECT_EQ(group["Ausführung"].text(), "ZKA");
+    }
+  }
 
   {
     auto stamm = data.open("StammPro.mdb");
