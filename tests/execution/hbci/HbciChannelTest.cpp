@@ -3,8 +3,11 @@
 // the store as the driver leaves it. Both framings (HBCI 2.2 and FinTS 3.0).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Fremddatei/dtaus/DtausWriter.h"
 #include "Fremddatei/execution/StoreResultSink.h"
+#include "Fremddatei/execution/hbci/Codec.h"
 #include "Fremddatei/execution/hbci/HbciChannel.h"
 #include "tests/execution/hbci/TestBankProcess.h"
 #include "tests/support/TestSupport.h"
@@ -111,10 +114,9 @@ class HbciChannelTest : public ::testing::Test {
                    ausDatei.empty() ? store::Value() : store::Value(ausDatei)});
   }
 
-  void run() {
+  void run(HbciSettings settings = {}) {
     auto jobs = execution::loadActiveJobs(folder.config(), "ANNA", Channel::HBCI);
     execution::StoreResultSink sink(folder.config(), Channel::HBCI, clock, false);
-    HbciSettings settings;
     settings.connectTimeoutMs = 5000;
     settings.answerTimeoutMs = 10000;
     makeHbciChannel(settings)->run({folder.config(), "ANNA", clock}, jobs, port, sink);
@@ -388,6 +390,58 @@ TEST_F(HbciChannelTest, UnreachableServerAndForeignCertificateEndTheRunWithAMess
     EXPECT_NE(meldungen("Überweisung", giro).find("Bankserver"), std::string::npos) << meldungen("Überweisung", giro);
   }
   EXPECT_TRUE(bank->orders().empty());
+}
+
+// Passes messages to the bank and spoils the answer to the message of the given number.
+class SpoilingTransport : public Transport {
+ public:
+  SpoilingTransport(std::unique_ptr<Transport> inner, int spoiled, std::function<std::string(std::string)> spoil)
+      : inner_(std::move(inner)), spoiled_(spoiled), spoil_(std::move(spoil)) {}
+  std::string exchange(std::string_view message) override {
+    std::string answer = inner_->exchange(message);
+    return ++count_ == spoiled_ ? spoil_(answer) : answer;
+  }
+
+ private:
+  std::unique_ptr<Transport> inner_;
+  int spoiled_, count_ = 0;
+  std::function<std::string(std::string)> spoil_;
+};
+
+TEST_F(HbciChannelTest, SpoiledAnswerLeavesItsOrderUnmarkedAndEndsTheDialog) {
+  const std::vector<std::pair<const char*, std::function<std::string(std::string)>>> spoils = {
+      {"truncated", [](std::string a) { return a.substr(0, a.size() / 2); }},
+      {"wrong length field", [](std::string a) { return a.replace(10, 12, "000000000099"); }},
+      {"unknown segment instead of HIRMG",
+       [](std::string a) {
+         auto m = decodeMessage(a);
+         return encodeMessage(m.head, {makeSegment("HIXYZ", 1)}, 3);
+       }},
+  };
+  startBank();
+  contact("Testbank", bank->url(), bank->caFile().string());
+  long giro = orderingAccount("4711001");
+  for (const auto& [name, spoil] : spoils) {
+    SCOPED_TRACE(name);
+    folder.open("BestandPro.mdb")->execute("delete * from Zahlungen");
+    folder.open("SendenPro.mdb")->execute("delete * from Senden");
+    long first = payment(giro, "Einzelüberweisung", "51000", 10.00, "EINS");
+    long second = payment(giro, "Einzelüberweisung", "51000", 20.00, "ZWEI");
+    long third = payment(giro, "Einzelüberweisung", "51000", 30.00, "DREI");
+    job(giro, "4711001", "Überweisung", "Testbank");
+    HbciSettings settings;
+    settings.transport = [&](const ServerAddress& address) {
+      return std::make_unique<SpoilingTransport>(makeHttpsTransport(address), 3, spoil);  // init, first, second
+    };
+    run(settings);
+    EXPECT_EQ(zahlung(first)["Status"].text(), "ausfremd");
+    EXPECT_EQ(zahlung(second)["Status"].text(), "fremd");
+    EXPECT_EQ(zahlung(third)["Status"].text(), "fremd");
+    EXPECT_EQ(outcome("Überweisung", giro).first, "Teilweise");
+    EXPECT_NE(meldungen("Überweisung", giro).find("Keine gültige Antwort des Kreditinstituts"), std::string::npos);
+  }
+  // The bank executed the second order each time; the third was never sent.
+  EXPECT_EQ(bank->orders().size(), 6u);
 }
 
 }  // namespace

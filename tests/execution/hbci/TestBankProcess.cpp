@@ -1,5 +1,6 @@
 #include "tests/execution/hbci/TestBankProcess.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -46,7 +47,9 @@ void stop(int pid) {
 std::filesystem::path TestBankProcess::makeCertificate(const std::filesystem::path& folder) {
   std::filesystem::path cert = folder / "certs" / "testbank-cert.pem";
   if (std::filesystem::exists(cert)) return cert;
-  int pid = spawn({FD_TESTBANK, "--make-cert", (folder / "certs").string()}, -1);
+  int quiet = open("/dev/null", O_WRONLY);
+  int pid = spawn({FD_TESTBANK, "--make-cert", (folder / "certs").string()}, quiet);
+  close(quiet);
   int status = 0;
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("testbank --make-cert failed");
