@@ -392,6 +392,36 @@ TEST_F(HbciChannelTest, UnreachableServerAndForeignCertificateEndTheRunWithAMess
   EXPECT_TRUE(bank->orders().empty());
 }
 
+TEST_F(HbciChannelTest, ChipCardOnAClass2ReaderAsksForTheCardFirst) {
+  contact("Karte", "https://127.0.0.1:1/fints", "");
+  folder.open("orvantis Pro.mdb")->execute("update Kontakt set Speichermedium = 'Chipkarte'");
+  long giro = orderingAccount("4711001");
+  long nr = payment(giro, "Einzelüberweisung", "51000", 10.00, "EINS");
+  job(giro, "4711001", "Überweisung", "Karte");
+  folder.open("SendenPro.mdb")->execute("update Senden set Speichermedium = 'Chipkarte'");
+  struct NoCard : BankPort {
+    int asked = 0;
+    bool confirmLegitimation(std::string_view) override {
+      ++asked;
+      return false;
+    }
+  } noCard;
+
+  auto jobs = execution::loadActiveJobs(folder.config(), "ANNA", Channel::HBCI);
+  execution::StoreResultSink sink(folder.config(), Channel::HBCI, clock, false);
+  HbciSettings settings;
+  settings.cardReaderClass2 = true;
+  makeHbciChannel(settings)->run({folder.config(), "ANNA", clock}, jobs, noCard, sink);
+
+  EXPECT_EQ(noCard.asked, 1);
+  EXPECT_EQ(noCard.pinsAsked, 0);
+  EXPECT_EQ(noCard.lines.front(), "Klasse 2 Funktion gewählt.");
+  EXPECT_EQ(noCard.lines.back(), "Verbindung trennen... 2026-12-13 10:11:12");
+  EXPECT_NE(noCard.protocol().find("HBCI-Aktion abgebrochen."), std::string::npos);
+  EXPECT_EQ(zahlung(nr)["Status"].text(), "fremd");
+  EXPECT_EQ(outcome("Überweisung", giro).second, "Übertragung abgebrochen.");
+}
+
 // Passes messages to the bank and spoils the answer to the message of the given number.
 class SpoilingTransport : public Transport {
  public:
