@@ -1,4 +1,4 @@
-// Fuzz target: preparing and reading a DTAUS file. Whatever the bytes, the reader must end
+// Fuzz target: checking and reading a DTAUS file. Whatever the bytes, the reader must end
 // with its records or a refusal (DtausFileRefused, DtausFormatError): no crash, no endless
 // loop, no read beyond a record.
 // fuzz-sources: Fremddatei/dtaus/DtausReader.cpp Fremddatei/dtaus/DtausLayout.cpp
@@ -21,16 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return f;
   }();
   const auto source = folder / "eingabe.dta";
-  const auto prepared = folder / "dta1.tmp";
   std::ofstream(source, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                   static_cast<std::streamsize>(size));
   try {
-    prepareDtausFile(source, prepared);
+    checkDtausFile(source);
   } catch (const DtausFileRefused&) {
     return 0;
   }
   try {
-    DtausReader reader(prepared, "eingabe.dta");
+    DtausReader reader(source, "eingabe.dta");
     std::uint64_t records = 0;
     for (auto satz = reader.next(); satz != DtausReader::Satz::Ende; satz = reader.next()) {
       if (++records > size / kBlockSize + 1) std::abort();  // more records than blocks: a loop

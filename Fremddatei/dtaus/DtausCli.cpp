@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <iomanip>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -12,6 +11,7 @@
 #include "Fremddatei/dtaus/DtausReader.h"
 #include "Fremddatei/dtaus/DtausWriter.h"
 #include "Fremddatei/dtaus/ImportCli.h"
+#include "Fremddatei/store/ImportLock.h"
 #include "Fremddatei/store/TextOps.h"
 
 namespace fd {
@@ -28,8 +28,8 @@ int importDta(CliContext& ctx, const CliArgs& args) {
   RunState state = cliRunState(ctx, args);
   ImportCliUi ui(ctx.err, onInvalid);
 
-  // As in the window: every import starts without pending payments.
-  clearPendingPayments(state.store);
+  // One import per data folder at a time; the run itself replaces the pending payments.
+  const store::ImportLock lock(state.dataFolder(), "fremddatei-cli import dta");
   std::vector<std::filesystem::path> files(args.positional.begin(), args.positional.end());
   DtausImport import(state, ui);
   if (!import.prepare(files)) return kRefused;
@@ -42,47 +42,24 @@ int importDta(CliContext& ctx, const CliArgs& args) {
   return kOk;
 }
 
-// A text field of the file in quotes, without its padding, decoded from the Windows code page.
+// A text field of the file in quotes, without its padding.
 std::string shown(const std::string& fileText) {
-  std::string text = "\"";
-  text += fromAnsi(fileText.substr(0, fileText.find_last_not_of(' ') + 1));
-  text += '"';
-  return text;
+  return "\"" + printableText(fileText.substr(0, fileText.find_last_not_of(' ') + 1)) + "\"";
 }
-
-// A prepared copy of a file in the temporary folder, removed again at the end.
-class TemporaryCopy {
- public:
-  explicit TemporaryCopy(const std::filesystem::path& source) {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("fremddatei-dtaus-" + std::to_string(rd()) + ".tmp");
-    lineBreaksRemoved_ = prepareDtausFile(source, path_);
-  }
-  ~TemporaryCopy() {
-    std::error_code ec;
-    std::filesystem::remove(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  bool lineBreaksRemoved() const { return lineBreaksRemoved_; }
-
- private:
-  std::filesystem::path path_;
-  bool lineBreaksRemoved_ = false;
-};
 
 int showDtaus(CliContext& ctx, const CliArgs& args) {
   if (args.positional.size() != 1) throw UsageError("dtaus show erwartet genau eine DTAUS-Datei");
   const std::filesystem::path source = args.positional[0];
   try {
-    TemporaryCopy copy(source);
-    if (copy.lineBreaksRemoved()) ctx.out << "Zeilenumbrüche entfernt; Bytepositionen ohne Zeilenumbrüche gezählt.\n";
-    DtausReader reader(copy.path(), source.string());
+    checkDtausFile(source);
+    DtausReader reader(source, source.string());
     auto& o = ctx.out;
     for (auto satz = reader.next(); satz != DtausReader::Satz::Ende; satz = reader.next()) {
       if (satz == DtausReader::Satz::A) {
         const Auftraggeber& a = reader.auftraggeber();
-        o << "A-Satz (Byte " << a.offset << "): " << a.Kennzeichen << ", BLZ " << a.BLZ << ", Konto " << a.KontoNr
-          << ", Auftraggeber " << shown(a.Name) << ", erstellt " << a.Datum << ", Referenz " << a.Referenz
+        o << "A-Satz (Byte " << a.offset << "): " << printableText(a.Kennzeichen) << ", BLZ " << a.BLZ << ", Konto "
+          << a.KontoNr << ", Auftraggeber " << shown(a.Name) << ", erstellt " << printableText(a.Datum) << ", Referenz "
+          << printableText(a.Referenz)
           << ", Ausführung " << shown(a.Ausfuehrungsdatum) << ", Währung " << (a.euroKennzeichen ? "EUR" : "DEM")
           << "\n";
       } else if (satz == DtausReader::Satz::C) {
@@ -90,10 +67,11 @@ int showDtaus(CliContext& ctx, const CliArgs& args) {
         o << "  C-Satz (Byte " << c.offset << "): Textschlüssel " << c.Textschluessel << ", BLZ " << c.BLZ
           << ", Konto " << c.KontoNr << ", Name " << shown(c.Name) << ", Betrag (DEM) " << euro(c.BetragDEM)
           << ", Betrag (EUR) " << euro(c.BetragEUR) << "\n";
-        o << "    Auftraggeber " << shown(c.AuftraggeberName) << ", BLZ " << c.AuftraggeberBLZ << ", Konto "
-          << c.AuftraggeberKontoNr << ", erstbeauftragt " << c.ErstBLZ << ", Kundennummer " << c.Kundennummer << "\n";
+        o << "    Auftraggeber " << shown(c.AuftraggeberName) << ", BLZ " << printableText(c.AuftraggeberBLZ) << ", Konto "
+          << printableText(c.AuftraggeberKontoNr) << ", erstbeauftragt " << printableText(c.ErstBLZ) << ", Kundennummer "
+          << printableText(c.Kundennummer) << "\n";
         o << "    Verwendungszweck " << shown(c.VWZ1) << "\n";
-        for (const Erweiterung& e : c.erweiterungen) o << "    Erweiterung " << e.typ << " " << shown(e.text) << "\n";
+        for (const Erweiterung& e : c.erweiterungen) o << "    Erweiterung " << printableText(e.typ) << " " << shown(e.text) << "\n";
       } else {
         const Summen& e = reader.summen();
         o << "E-Satz (Byte " << e.offset << "): " << e.anzahl << " C-Sätze, Summe (DEM) " << euro(e.DEM)

@@ -50,11 +50,10 @@ DtausImport::DtausImport(RunState& state, UiPort& ui, Datum heute) : state_(stat
 bool DtausImport::prepare(const std::vector<std::filesystem::path>& files) {
   files_.clear();
   totals_ = Totals{};
-  for (std::size_t n = 0; n < files.size(); ++n) {
-    Vorbereitet file{files[n], state_.dataFolder() / ("dta" + std::to_string(n + 1) + ".tmp"), false};
+  for (const std::filesystem::path& file : files) {
     try {
-      file.ohneZeilenumbrueche = prepareDtausFile(file.quelle, file.temp);
-      DtausSummary summary = scanDtausFile(file.temp, file.quelle.string());
+      checkDtausFile(file);
+      DtausSummary summary = scanDtausFile(file, file.string());
       totals_.dateien += summary.logischeDateien;
       totals_.zahlungen += summary.zahlungen;
       totals_.DEM += summary.DEM;
@@ -65,8 +64,7 @@ bool DtausImport::prepare(const std::vector<std::filesystem::path>& files) {
       return false;
     } catch (const DtausFormatError& e) {
       ui_.tell("Keine, oder falsche DTAUS-Datei: " + e.file() + "\nFehler: " + e.detail() + " Der Satz beginnt bei Byte " +
-                   std::to_string(e.offset()) + (file.ohneZeilenumbrueche ? " (ohne Zeilenumbrüche gezählt)." : ".") +
-                   "\nimportieren wird abgebrochen.",
+                   std::to_string(e.offset()) + ".\nimportieren wird abgebrochen.",
                Icon::Critical);
       files_.clear();
       return false;
@@ -92,7 +90,7 @@ DtausImport::Lauf DtausImport::run() {
   try {
     ImportRun run(state_, ui_, errorFilePath(state_.dataFolder(), heute_), ImportRun::CheckDigitNotice::MessageFirst);
     long nummer = 0;
-    for (const Vorbereitet& file : files_)
+    for (const std::filesystem::path& file : files_)
       if (!importFile(file, run, nummer)) return lauf;
     run.finish();
     lauf.gespeichert = run.stored();
@@ -114,10 +112,10 @@ DtausImport::Lauf DtausImport::run() {
   return lauf;
 }
 
-bool DtausImport::importFile(const Vorbereitet& file, ImportRun& run, long& nummer) {
+bool DtausImport::importFile(const std::filesystem::path& file, ImportRun& run, long& nummer) {
   const std::string heute = heute_.iso();
   std::string waehrung;
-  DtausReader reader(file.temp, file.quelle.string());
+  DtausReader reader(file, file.string());
   for (auto satz = reader.next(); satz != DtausReader::Satz::Ende; satz = reader.next()) {
     store::ImportRecord& record = state_.record;
     if (satz == DtausReader::Satz::A) {

@@ -1,8 +1,8 @@
 #pragma once
-// The DTAUS import as the import window runs it: the chosen files are prepared (copied to
-// "dta<n>.tmp" in the data folder, line breaks removed, checked from the first to the last
-// record) and their control totals shown; the run then turns every C record into a pending
-// payment through the shared import run.
+// The DTAUS import as the import window runs it: the chosen files are checked from the
+// first to the last record (line breaks between records passed over) and their control
+// totals shown; the run then reads them again and turns every C record into a pending
+// payment through the shared import run. No copy of a file is made.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -54,18 +54,13 @@ class DtausImport {
   Lauf run();
 
  private:
-  struct Vorbereitet {
-    std::filesystem::path quelle;
-    std::filesystem::path temp;
-    bool ohneZeilenumbrueche = false;
-  };
   // False when the run ends early (unknown ordering bank, stop requested).
-  bool importFile(const Vorbereitet& file, ImportRun& run, long& nummer);
+  bool importFile(const std::filesystem::path& file, ImportRun& run, long& nummer);
 
   RunState& state_;
   UiPort& ui_;
   Datum heute_;
-  std::vector<Vorbereitet> files_;
+  std::vector<std::filesystem::path> files_;
   Totals totals_;
 };
 

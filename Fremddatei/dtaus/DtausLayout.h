@@ -91,6 +91,15 @@ constexpr int satzlaenge(int erweiterungen) { return 187 + 29 * erweiterungen; }
 constexpr int bloecke(int erweiterungen) { return erweiterungen <= 2 ? 2 : 2 + (erweiterungen - 2 + 3) / 4; }
 }  // namespace CSatz
 
+// The text keys (first two digits) of the payments the module stores: credit transfers,
+// salaries, capital-forming payments (50 and above), direct debits and debits by order.
+inline constexpr std::array<std::string_view, 5> kTextschluessel = {"51", "53", "54", "05", "04"};
+// The A record's mark of a file of credit transfers and of a file of direct debits.
+inline constexpr std::string_view kGutschrift = "GK";
+inline constexpr std::string_view kLastschrift = "LK";
+// The largest amount in cents the eleven-digit amount fields hold.
+inline constexpr std::uint64_t kGroessterBetrag = 99'999'999'999;
+
 // The parts of an extension part: its two-character type and 27 characters of text.
 inline constexpr std::string_view kErweiterungName = "01";       // continuation of the name
 inline constexpr std::string_view kErweiterungVerwendung = "02";  // further purpose line

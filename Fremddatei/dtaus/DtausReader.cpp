@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "Fremddatei/store/Encoding.h"
+#include "Fremddatei/store/Files.h"
+
 namespace fd::dtaus {
 
 namespace {
@@ -13,6 +16,26 @@ std::string refusal(const std::string& file, const std::string& fault) {
 std::string withoutLeadingZeros(std::uint64_t value) { return std::to_string(value); }
 
 }  // namespace
+
+std::string printableText(std::string_view fileText) {
+  std::string text, run;
+  for (const char ch : fileText) {
+    const auto byte = static_cast<unsigned char>(ch);
+    const bool control = byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
+                         byte == 0x90 || byte == 0x9D;
+    if (!control) {
+      run += ch;
+      continue;
+    }
+    text += fromAnsi(run);
+    run.clear();
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    text += "\\x";
+    text += kHex[byte >> 4];
+    text += kHex[byte & 0xF];
+  }
+  return text + fromAnsi(run);
+}
 
 DtausFormatError::DtausFormatError(const std::string& file, std::uint64_t offset, const std::string& detail)
     : std::runtime_error("DTAUS-Datei " + file + ", Satz ab Byte " + std::to_string(offset) + ": " + detail),
@@ -28,9 +51,34 @@ std::vector<std::string> Zahlung::verwendungszwecke() const {
   return lines;
 }
 
-DtausReader::DtausReader(const std::filesystem::path& file, std::string displayName)
-    : in_(file, std::ios::binary), name_(displayName.empty() ? file.filename().string() : std::move(displayName)) {
+DtausBlocks::DtausBlocks(const std::filesystem::path& file) {
+  try {
+    store::requireRegularFile(file);
+  } catch (const store::FileError& e) {
+    throw DtausFileRefused(e.what());
+  }
+  in_.open(file, std::ios::binary);
   if (!in_) throw DtausFileRefused("Die Datei " + file.string() + " kann nicht gelesen werden.");
+}
+
+std::size_t DtausBlocks::next(std::string& into, std::uint64_t& offset) {
+  // line breaks between records are no part of them
+  for (int ch = in_.peek(); ch == '\r' || ch == '\n'; ch = in_.peek()) {
+    in_.get();
+    ++position_;
+  }
+  offset = position_;
+  into.resize(kBlockSize);
+  in_.read(into.data(), static_cast<std::streamsize>(kBlockSize));
+  const auto got = static_cast<std::size_t>(in_.gcount());
+  into.resize(got);
+  position_ += got;
+  content_ += got;
+  return got;
+}
+
+DtausReader::DtausReader(const std::filesystem::path& file, std::string displayName)
+    : blocks_(file), name_(displayName.empty() ? file.filename().string() : std::move(displayName)) {
   block_.reserve(kBlockSize);
 }
 
@@ -39,13 +87,9 @@ void DtausReader::fail(std::uint64_t offset, const std::string& detail) const {
 }
 
 bool DtausReader::readBlock(std::string& into) {
-  char buffer[kBlockSize];
-  in_.read(buffer, kBlockSize);
-  auto got = static_cast<std::size_t>(in_.gcount());
+  const std::size_t got = blocks_.next(into, blockOffset_);
   if (got == 0) return false;
-  if (got < kBlockSize) fail(position_, "Die Datei endet mitten in einem Satz (" + std::to_string(got) + " von 128 Byte).");
-  into.assign(buffer, kBlockSize);
-  position_ += kBlockSize;
+  if (got < kBlockSize) fail(blockOffset_, "Die Datei endet mitten in einem Satz (" + std::to_string(got) + " von 128 Byte).");
   return true;
 }
 
@@ -53,23 +97,24 @@ std::uint64_t DtausReader::number(std::string_view record, std::uint64_t offset,
   auto value = fieldNumber(record, field);
   if (!value)
     fail(offset, "Das Feld \"" + std::string(field.name) + "\" enthält andere Zeichen als Ziffern: \"" +
-                     std::string(fieldText(record, field)) + "\".");
+                     printableText(fieldText(record, field)) + "\".");
   return *value;
 }
 
 DtausReader::Satz DtausReader::next() {
-  const std::uint64_t offset = position_;
   if (!inLogicalFile_) {
     if (!readBlock(block_)) {
-      if (!sawA_) fail(offset, "Die Datei ist leer.");
+      if (!sawA_) fail(blockOffset_, "Die Datei ist leer.");
       return Satz::Ende;
     }
-    if (!block_.starts_with(kASatzKennung)) fail(offset, sawA_ ? "Nach dem E-Satz folgt kein A-Satz." : "A-Satz fehlt.");
-    readA(offset);
+    if (!block_.starts_with(kASatzKennung))
+      fail(blockOffset_, sawA_ ? "Nach dem E-Satz folgt kein A-Satz." : "A-Satz fehlt.");
+    readA(blockOffset_);
     return Satz::A;
   }
   if (!readBlock(block_))
-    fail(offset, "E-Satz fehlt: die Datei endet nach " + std::to_string(running_.anzahl) + " C-Sätzen.");
+    fail(blockOffset_, "E-Satz fehlt: die Datei endet nach " + std::to_string(running_.anzahl) + " C-Sätzen.");
+  const std::uint64_t offset = blockOffset_;
   if (block_.starts_with(kESatzKennung)) {
     readE(offset);
     return Satz::E;
@@ -101,7 +146,7 @@ void DtausReader::readC(std::uint64_t offset) {
   c.offset = offset;
   c.raw = block_;
   if (fieldText(c.raw, CSatz::Satzart) != "C")
-    fail(offset, "C-Satz erwartet, gefunden ist Satzart \"" + std::string(fieldText(c.raw, CSatz::Satzart)) + "\".");
+    fail(offset, "C-Satz erwartet, gefunden ist Satzart \"" + printableText(fieldText(c.raw, CSatz::Satzart)) + "\".");
   if (!readBlock(block_)) fail(offset, "Der C-Satz ist unvollständig: die Datei endet nach seinem ersten Teil.");
   c.raw += block_;
 
@@ -126,6 +171,7 @@ void DtausReader::readC(std::uint64_t offset) {
   c.KontoNr = withoutLeadingZeros(c.KontoNrWert);
   c.Kundennummer = fieldText(r, CSatz::Kundennummer);
   number(r, offset, CSatz::Textschluessel);
+  checkTextKey(offset, fieldText(r, CSatz::Textschluessel));
   number(r, offset, CSatz::Ergaenzung);
   c.Textschluessel = std::string(fieldText(r, CSatz::TextschluesselGelesen)) + "0";
   std::replace(c.Textschluessel.begin(), c.Textschluessel.end(), ' ', '0');
@@ -149,6 +195,22 @@ void DtausReader::readC(std::uint64_t offset) {
   running_.EUR += c.BetragEUR;
   running_.KontoNr += c.KontoNrWert;
   running_.BLZ += c.BLZWert;
+}
+
+// A payment whose key is none of the module's order kinds would be stored and shown
+// nowhere; one of the other kind than the file's A record announces would turn a credit
+// transfer into a debit or the other way round.
+void DtausReader::checkTextKey(std::uint64_t offset, std::string_view key) const {
+  if (std::find(kTextschluessel.begin(), kTextschluessel.end(), key) == kTextschluessel.end())
+    fail(offset, "Der Textschlüssel \"" + printableText(key) +
+                     "\" ist keiner der Textschlüssel 51, 53, 54 (Überweisungen) oder 05, 04 (Lastschriften).");
+  const bool gutschrift = key >= "50";
+  if (a_.Kennzeichen == kGutschrift && !gutschrift)
+    fail(offset, "Der Textschlüssel " + std::string(key) +
+                     " ist eine Lastschrift, der A-Satz kennzeichnet die Datei mit GK als Überweisungen.");
+  if (a_.Kennzeichen == kLastschrift && gutschrift)
+    fail(offset, "Der Textschlüssel " + std::string(key) +
+                     " ist eine Überweisung, der A-Satz kennzeichnet die Datei mit LK als Lastschriften.");
 }
 
 void DtausReader::readE(std::uint64_t offset) {
@@ -187,43 +249,18 @@ DtausSummary scanDtausFile(const std::filesystem::path& prepared, const std::str
   return summary;
 }
 
-bool prepareDtausFile(const std::filesystem::path& source, const std::filesystem::path& temp) {
-  const std::string name = source.string();
-  std::ifstream in(source, std::ios::binary);
-  if (!in) throw DtausFileRefused("Die Datei " + name + " kann nicht gelesen werden.");
-  char head[5] = {};
-  in.read(head, sizeof head);
-  if (std::string_view(head, static_cast<std::size_t>(in.gcount())) != kASatzKennung)
+void checkDtausFile(const std::filesystem::path& file) {
+  const std::string name = file.string();
+  DtausBlocks blocks(file);
+  std::string block;
+  std::uint64_t offset = 0;
+  if (blocks.next(block, offset) < kASatzKennung.size() || offset != 0 || !block.starts_with(kASatzKennung))
     throw DtausFileRefused(refusal(name, "Fehler: A-Satz fehlt."));
-
-  std::error_code ec;
-  const auto length = std::filesystem::file_size(source, ec);
-  if (ec) throw DtausFileRefused("Die Datei " + name + " kann nicht gelesen werden: " + ec.message());
-  const bool removeLineBreaks = length % kBlockSize != 0;
-  if (!removeLineBreaks) {
-    in.close();
-    std::filesystem::copy_file(source, temp, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) throw DtausFileRefused("Die Datei " + temp.string() + " kann nicht geschrieben werden: " + ec.message());
-  } else {
-    in.seekg(0);
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw DtausFileRefused("Die Datei " + temp.string() + " kann nicht geschrieben werden.");
-    std::vector<char> buffer(1 << 16);
-    std::string kept;
-    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
-      kept.clear();
-      std::copy_if(buffer.begin(), buffer.begin() + in.gcount(), std::back_inserter(kept),
-                   [](char ch) { return ch != '\r' && ch != '\n'; });
-      out.write(kept.data(), static_cast<std::streamsize>(kept.size()));
-    }
-    if (!out.flush()) throw DtausFileRefused("Die Datei " + temp.string() + " kann nicht geschrieben werden.");
+  while (blocks.next(block, offset) == kBlockSize) {
   }
-
-  const auto preparedLength = std::filesystem::file_size(temp, ec);
-  if (ec || preparedLength % kBlockSize != 0)
-    throw DtausFileRefused(refusal(
-        name, "Fehler: Dateilänge (" + std::to_string(preparedLength) + " byte) falsch; muß durch 128 teilbar sein."));
-  return removeLineBreaks;
+  if (blocks.contentBytes() % kBlockSize != 0)
+    throw DtausFileRefused(refusal(name, "Fehler: Dateilänge (" + std::to_string(blocks.contentBytes()) +
+                                             " byte) falsch; muß durch 128 teilbar sein."));
 }
 
 }  // namespace fd::dtaus

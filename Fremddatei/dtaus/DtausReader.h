@@ -1,12 +1,14 @@
 #pragma once
-// Reading DTAUS files: the preparation of a chosen file (line breaks removed, length and A
-// record checked) and a reader that walks the logical files of a prepared file record by
-// record, checking the structure and the control sums of every E record.
+// Reading DTAUS files: the check of a chosen file (a regular file, A record first, whole
+// records) and a reader that walks its logical files record by record, checking the
+// structure, the text keys and the control sums of every E record.
 //
-// The reader streams the file block by block and holds one record at a time, so that files
-// of any number of payments are read in constant memory. Every refusal names the file and
-// the byte offset of the record at fault; nothing the file holds can make it loop or read
-// past the end.
+// Line breaks that stand between records (files written with a line break after every
+// record) are passed over while reading, whatever the file's length; the file itself is
+// never copied. The reader streams the file block by block and holds one record at a time,
+// so that files of any number of payments are read in constant memory. Every refusal names
+// the file and the byte offset of the record at fault, counted in the file as it is;
+// nothing the file holds can make it loop or read past the end.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +34,11 @@ class DtausFormatError : public std::runtime_error {
   std::uint64_t offset_;
   std::string detail_;
 };
+
+// Bytes of a file as text for messages and the terminal: decoded from the Windows code
+// page, with control characters (and the code page's unassigned bytes) written as \xNN, so
+// that a file can never drive the terminal it is shown on.
+std::string printableText(std::string_view fileBytes);
 
 // The A record of a logical file.
 struct Auftraggeber {
@@ -86,10 +93,29 @@ struct Summen {
   std::uint64_t EUR = 0;  // cents
 };
 
+// The 128-byte blocks of a file, with the carriage returns and line feeds between them
+// passed over.
+class DtausBlocks {
+ public:
+  // Refuses (DtausFileRefused) what is no regular file before opening it: a FIFO would
+  // block the read for good.
+  explicit DtausBlocks(const std::filesystem::path& file);
+  // Reads the next block into `into` and its offset in the file into `offset`; returns the
+  // number of bytes read: kBlockSize, fewer at a cut-off end, 0 at the end of the file.
+  std::size_t next(std::string& into, std::uint64_t& offset);
+  // Bytes read into blocks so far (the file's length without the line breaks).
+  std::uint64_t contentBytes() const { return content_; }
+
+ private:
+  std::ifstream in_;
+  std::uint64_t position_ = 0;  // offset of the next byte in the file
+  std::uint64_t content_ = 0;
+};
+
 class DtausReader {
  public:
-  // Opens a prepared file (length a multiple of 128, no line breaks). displayName is how
-  // messages name it (the file the user chose); the path's name when empty.
+  // Opens a chosen file (see checkDtausFile). displayName is how messages name it (the file
+  // the user chose); the path's name when empty.
   explicit DtausReader(const std::filesystem::path& file, std::string displayName = {});
 
   enum class Satz { A, C, E, Ende };
@@ -110,10 +136,11 @@ class DtausReader {
   void readA(std::uint64_t offset);
   void readC(std::uint64_t offset);
   void readE(std::uint64_t offset);
+  void checkTextKey(std::uint64_t offset, std::string_view key) const;
 
-  std::ifstream in_;
+  DtausBlocks blocks_;
   std::string name_;
-  std::uint64_t position_ = 0;  // offset of the next block
+  std::uint64_t blockOffset_ = 0;  // where the block read last begins in the file
   bool inLogicalFile_ = false;
   bool sawA_ = false;
   std::string block_;
@@ -123,14 +150,14 @@ class DtausReader {
   Summen running_;  // sums over the C records of the open logical file
 };
 
-// What the E records of a prepared file state, after the whole file was read and checked.
+// What the E records of a file state, after the whole file was read and checked.
 struct DtausSummary {
   long logischeDateien = 0;
   long zahlungen = 0;
   std::uint64_t DEM = 0;  // cents
   std::uint64_t EUR = 0;  // cents
 };
-DtausSummary scanDtausFile(const std::filesystem::path& prepared, const std::string& displayName = {});
+DtausSummary scanDtausFile(const std::filesystem::path& file, const std::string& displayName = {});
 
 // A chosen file that is not a DTAUS file at all: the lines of the message that says so.
 class DtausFileRefused : public std::runtime_error {
@@ -138,11 +165,9 @@ class DtausFileRefused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Copies a chosen file to temp for reading: unchanged when its length is a multiple of
-// 128, otherwise without carriage returns and line feeds (files written with a line break
-// after every record). Refuses a file that does not begin with an A record or whose
-// prepared length is no multiple of 128, with the message lines the import shows.
-// Returns true when line breaks were removed.
-bool prepareDtausFile(const std::filesystem::path& source, const std::filesystem::path& temp);
+// The checks of a chosen file before it is read record by record: a regular file that
+// begins with an A record and, without the line breaks between its records, holds whole
+// 128-byte blocks. Refuses with the message lines the import shows.
+void checkDtausFile(const std::filesystem::path& file);
 
 }  // namespace fd::dtaus

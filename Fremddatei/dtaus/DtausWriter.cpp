@@ -3,12 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "Fremddatei/store/Encoding.h"
 #include "Fremddatei/dtaus/DtausLayout.h"
 #include "Fremddatei/store/Database.h"
+#include "Fremddatei/store/Files.h"
 
 namespace fd::dtaus {
 
@@ -70,8 +71,7 @@ std::uint64_t cents(double amount) {
   if (rounded < 0) throw std::out_of_range("Negative Beträge lassen sich im DTAUS-Format nicht schreiben.");
   // Checked before the conversion: a double beyond the integer range does not convert into
   // a too-large number but into any number at all (0 for 10^18 euros).
-  constexpr double kGroessterBetrag = 99'999'999'999.0;  // the eleven digits of the amount fields
-  if (!(rounded <= kGroessterBetrag)) {
+  if (!(rounded <= static_cast<double>(kGroessterBetrag))) {
     char shown[64];
     std::snprintf(shown, sizeof shown, "%.2f", amount);
     throw std::out_of_range(std::string("Der Betrag ") + shown + " passt nicht in das DTAUS-Feld (11 Stellen).");
@@ -222,26 +222,18 @@ Summen writeDtausLogicalFile(const store::StoreConfig& config, UiPort& ui, long 
   kopf.Textschluessel = textschluessel;
   kopf.Ausfuehrungsdatum = ausfuehrungsdatum;
 
-  std::error_code ec;
-  const bool existed = std::filesystem::exists(file, ec);
-  const auto laengeVorher = existed ? std::filesystem::file_size(file, ec) : 0;
-  try {
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    if (!out) throw std::runtime_error("Die Datei " + file.string() + " kann nicht geschrieben werden.");
-    DtausWriter writer(out, heute);
-    writer.writeA(kopf);
-    schreibeZahlungen(writer, config, ui, *stamm, whereClause, whereParams);
-    writer.writeE();
-    out.close();
-    if (!out) throw std::runtime_error("Die Datei " + file.string() + " kann nicht geschrieben werden.");
-    return writer.summen();
-  } catch (...) {
-    if (existed)
-      std::filesystem::resize_file(file, laengeVorher, ec);
-    else
-      std::filesystem::remove(file, ec);
-    throw;
-  }
+  // The logical file is appended to a copy of the file beside it, which then takes the
+  // file's place: a kill or a full disk leaves the file as it was or with the complete new
+  // logical file, never with half of one.
+  std::ostringstream records;
+  DtausWriter writer(records, heute);
+  writer.writeA(kopf);
+  schreibeZahlungen(writer, config, ui, *stamm, whereClause, whereParams);
+  writer.writeE();
+  store::ReplacementFile target(file, true);
+  target.write(records.str());
+  target.commit();
+  return writer.summen();
 }
 
 int WriteDtausFile(RunState& state, UiPort& ui, long aufNr, std::string_view waehrung, std::string_view textschluessel,

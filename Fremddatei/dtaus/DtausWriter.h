@@ -88,8 +88,10 @@ struct DtausKanalSchritte {
 
 // Appends one logical file with the payments "select * from Zahlungen " + whereClause
 // selects (its "?" placeholders bound to whereParams), for the ordering account aufNr, and
-// returns the totals its E record states. A failed write cuts the file back to its former
-// length before the error is passed on, so that no half logical file stays behind.
+// returns the totals its E record states. The file is replaced as a whole (written beside
+// it, then renamed), so that it holds either its former content or that and the complete
+// new logical file, whatever interrupts the writer; it is private (mode 0600), and a
+// symbolic link in its place is refused, never followed.
 Summen writeDtausLogicalFile(const store::StoreConfig& config, UiPort& ui, long aufNr, std::string_view waehrung,
                              std::string_view textschluessel, std::string_view whereClause,
                              const store::Params& whereParams, const std::filesystem::path& file,

@@ -52,13 +52,14 @@ RunState cliRunState(const CliContext& ctx, const CliArgs& args) {
   return state;
 }
 
-std::string euro(std::uint64_t cents) {
+std::string euro(std::int64_t cents) {
+  const std::uint64_t magnitude = cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
   std::ostringstream s;
-  s << cents / 100 << "," << std::setw(2) << std::setfill('0') << cents % 100;
+  s << (cents < 0 ? "-" : "") << magnitude / 100 << "," << std::setw(2) << std::setfill('0') << magnitude % 100;
   return s.str();
 }
 
-std::string paymentTotals(std::int64_t payments, std::uint64_t demCents, std::uint64_t eurCents) {
+std::string paymentTotals(std::int64_t payments, std::int64_t demCents, std::int64_t eurCents) {
   return "Zahlungen: " + std::to_string(payments) + ", Betrag (DEM): " + euro(demCents) +
          ", Betrag (EUR): " + euro(eurCents);
 }

@@ -37,11 +37,11 @@ long aufNrOption(const CliArgs& args);
 // check flag of --check-digits and the statistics mode of --statistik.
 RunState cliRunState(const CliContext& ctx, const CliArgs& args);
 
-// Cents as "1234,56".
-std::string euro(std::uint64_t cents);
+// Cents as "1234,56" ("-1234,56" below zero).
+std::string euro(std::int64_t cents);
 
 // "Zahlungen: N, Betrag (DEM): 1234,56, Betrag (EUR): 631,23"
-std::string paymentTotals(std::int64_t payments, std::uint64_t demCents, std::uint64_t eurCents);
+std::string paymentTotals(std::int64_t payments, std::int64_t demCents, std::int64_t eurCents);
 
 // "N Zahlungen gespeichert, M abgelehnt (in FILE)." and, when a channel was chosen,
 // "Ausführung über CHANNEL."

@@ -1,8 +1,8 @@
 #include "Fremddatei/dtaus/ImportRun.h"
 
-#include <fstream>
 #include <stdexcept>
 
+#include "Fremddatei/store/Files.h"
 #include "Fremddatei/store/TextOps.h"
 #include "Fremddatei/validation/Pruefziffer.h"
 
@@ -34,7 +34,12 @@ ImportRun::ImportRun(RunState& state, UiPort& ui, std::filesystem::path errorFil
       errorFile_(std::move(errorFile)),
       notice_(notice),
       directory_(std::make_unique<validation::BankDirectory>(validation::BankDirectory::open(state.store))),
-      payments_(std::make_unique<store::PaymentStore>(state.store)) {}
+      payments_(std::make_unique<store::PaymentStore>(state.store)) {
+  // Every import starts from an empty set of pending payments. The previous run's rows go
+  // inside this run's transaction, so that a run that is refused or fails (or is killed)
+  // leaves them as they were.
+  payments_->bestandPro().execute("delete from Zahlungen where status = 'fremd'");
+}
 
 // The payment store rolls back what was not committed.
 ImportRun::~ImportRun() = default;
@@ -88,12 +93,10 @@ int ImportRun::checkAndStore(std::string_view rawText) {
 
 void ImportRun::appendToErrorFile(std::string_view rawText) const {
   // Opened and closed for every line, so that the file keeps what was written when a run
-  // is interrupted.
-  std::ofstream file(errorFile_, std::ios::binary | std::ios::app);
-  file.write(rawText.data(), static_cast<std::streamsize>(rawText.size()));
-  file.put('\n');
+  // is interrupted; never through a symbolic link put in its place.
+  store::OutputFile file(errorFile_, store::OutputFile::Mode::Append);
+  file.write(std::string(rawText) + "\n");
   file.close();
-  if (!file) throw std::runtime_error("Die Fehlerdatei " + errorFile_.string() + " kann nicht geschrieben werden.");
 }
 
 void ImportRun::finish() {

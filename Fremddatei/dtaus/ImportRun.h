@@ -30,7 +30,10 @@ class ImportRun {
   enum class CheckDigitNotice { MessageFirst, EditorOnly };
 
   // Opens BLZPro.mdb for the bank lookup and the payment store (Zahlungen, EmpfZahlpfl)
-  // for the run; state.PruefungAn decides whether check digits are tested.
+  // for the run, and removes the previous run's pending payments inside the run's
+  // transaction: until finish() nothing changes for anyone else, and a run that ends
+  // without it leaves the store as it found it. state.PruefungAn decides whether check
+  // digits are tested.
   ImportRun(RunState& state, UiPort& ui, std::filesystem::path errorFile,
             CheckDigitNotice notice = CheckDigitNotice::EditorOnly);
   ~ImportRun();

@@ -1,6 +1,5 @@
 #include "Fremddatei/dtaus/ZahlungenCli.h"
 
-#include <cmath>
 #include <cstdint>
 #include <ostream>
 
@@ -8,6 +7,7 @@
 #include "Fremddatei/app/Session.h"
 #include "Fremddatei/dtaus/ImportCli.h"
 #include "Fremddatei/dtaus/ImportRun.h"
+#include "Fremddatei/store/Money.h"
 #include "Fremddatei/store/Totals.h"
 
 namespace fd {
@@ -16,10 +16,9 @@ namespace {
 
 constexpr int kOk = 0, kRefused = 1;
 
-std::uint64_t cents(const store::Value& amount) {
-  return amount.isNull() || amount.text().empty()
-             ? 0
-             : static_cast<std::uint64_t>(std::llround(std::fabs(amount.number()) * 100));
+// A stored amount in cents, its sign kept.
+std::int64_t cents(const store::Value& amount) {
+  return amount.isNull() || amount.text().empty() ? 0 : fromStored(amount.number(), Currency::EUR).cents;
 }
 
 // "yyyy-mm-dd" as the grids show a date, "dd.mm.yyyy".
@@ -39,7 +38,7 @@ void printPayment(std::ostream& out, const store::PaymentGrid& grid, std::size_t
 }
 
 void printGrid(std::ostream& out, const store::OrderKind& kind, const store::PaymentGrid& grid) {
-  std::uint64_t dem = 0, eur = 0;
+  std::int64_t dem = 0, eur = 0;
   for (std::size_t r = 0; r < grid.rows.size(); ++r) {
     dem += cents(grid.cell(r, "Betrag"));
     eur += cents(grid.cell(r, "BetragEURO"));

@@ -1,12 +1,21 @@
 #include "Fremddatei/freeimport/DataFile.h"
 
+#include "Fremddatei/store/Files.h"
+
 namespace fd::freeimport {
 
 namespace {
 constexpr std::size_t kChunk = 1 << 16;
 }
 
-LineReader::LineReader(const std::filesystem::path& file) : in_(file, std::ios::binary) {
+LineReader::LineReader(const std::filesystem::path& file) {
+  // checked before opening: a FIFO would block the open for good
+  try {
+    store::requireRegularFile(file);
+  } catch (const store::FileError& e) {
+    throw DataFileError(e.what());
+  }
+  in_.open(file, std::ios::binary);
   if (!in_) throw DataFileError("Die Datei " + file.string() + " kann nicht geöffnet werden.");
 }
 

@@ -6,6 +6,7 @@
 #include "Fremddatei/dtaus/ImportRun.h"
 #include "Fremddatei/freeimport/DataFile.h"
 #include "Fremddatei/freeimport/LineTokenizer.h"
+#include "Fremddatei/store/Files.h"
 #include "Fremddatei/store/TextOps.h"
 
 namespace fd::freeimport {
@@ -50,30 +51,52 @@ class Importer {
 
   FreeImportResult run() {
     if (!readProfile() || !hasMandatoryEntries()) return result_;
-    dtaus::ImportRun run(state_, ui_, files_.errorFile);
+    try {
+      dtaus::ImportRun run(state_, ui_, files_.errorFile);
+      if (!importData(run)) return result_;  // told; the run, not finished, keeps nothing
+      run.finish();
+      ui_.progress(1, 1, "Panel");
+      run.tellRejections(std::to_string(run.stored()) +
+                         (fixed_ ? " Datensätze zum Senden vorbereitet." : " Datensätze importiert."));
+      result_.success = true;
+      result_.stored = run.stored();
+      result_.rejected = run.rejected();
+    } catch (const std::exception& e) {
+      // The store, the disk or a file failed: no data line is to blame, so none is named.
+      ui_.tell(std::string(e.what()) + "\n" + kAbgebrochen, Icon::Critical);
+      result_.success = false;
+    }
+    return result_;
+  }
+
+ private:
+  // Reads the data file into the run. False after an error at a line (told with its line
+  // number) or a host export with a wrong text key (told); errors of the store and of
+  // files are no fault of a line and go on to the caller.
+  bool importData(dtaus::ImportRun& run) {
     try {
       DataFile data(files_.data);
       singleByteFile_ = data.encoding() == TextEncoding::Windows1252;
       const long records = countLines(files_.data) - profile_.skip;
       if (takeOrderingParty(data, run)) importRecords(data, run, records);
-      run.finish();
+      return true;
     } catch (const WrongTextKey&) {
-      return result_;  // told already; nothing was stored
+      return false;
     } catch (const LineError& e) {
-      return abort(e.number, e.what());
-    } catch (const std::exception& e) {
-      return abort(0, e.what());
+      abort(e.number, e.what());
+      return false;
+    } catch (const store::StoreError&) {
+      throw;
+    } catch (const store::FileError&) {
+      throw;
+    } catch (const DataFileError&) {
+      throw;
+    } catch (const std::exception& e) {  // e.g. a stop asked for at a record
+      abort(0, e.what());
+      return false;
     }
-    ui_.progress(1, 1, "Panel");
-    run.tellRejections(std::to_string(run.stored()) +
-                       (fixed_ ? " Datensätze zum Senden vorbereitet." : " Datensätze importiert."));
-    result_.success = true;
-    result_.stored = run.stored();
-    result_.rejected = run.rejected();
-    return result_;
   }
 
- private:
   bool readProfile() {
     try {
       profile_ = freeimport::readProfile(files_.profile);
@@ -201,10 +224,13 @@ class Importer {
     return entry ? split.value(*entry) : std::string();
   }
 
+  // A column's amount by its format; a text that is no amount, or an amount no payment can
+  // carry, is a data error of the line.
   double amount(const LineTokenizer& split, const ColumnEntry& entry) const {
     const std::string text = split.value(entry);
     auto converted = convertAmount(text, entry.extras.empty() ? std::string_view() : entry.extras.front());
     if (!converted) throw LineError(13, "Typen unverträglich");
+    if (auto fault = paymentAmountFault(*converted)) throw LineError(6, *fault + " Spalte " + entry.type + ": \"" + text + "\"");
     return *converted;
   }
 

@@ -1,13 +1,14 @@
 #include "Fremddatei/freeimport/FreeImportCli.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Fremddatei/app/Session.h"
 #include "Fremddatei/dtaus/ImportCli.h"
 #include "Fremddatei/dtaus/ImportRun.h"
 #include "Fremddatei/freeimport/FreeImport.h"
 #include "Fremddatei/freeimport/Profile.h"
+#include "Fremddatei/store/ImportLock.h"
+#include "Fremddatei/store/Money.h"
 #include "Fremddatei/store/TextOps.h"
 
 namespace fd {
@@ -50,7 +51,8 @@ std::filesystem::path profilePath(const CliContext& ctx, const std::string& name
                                                                                   : inDataFolder;
 }
 
-std::uint64_t cents(double amount) { return static_cast<std::uint64_t>(std::llround(std::fabs(amount) * 100)); }
+// A stored sum in cents, its sign kept.
+std::int64_t cents(double amount) { return fromStored(amount, Currency::EUR).cents; }
 
 // The totals of the stored payments, in the form "import dta" shows a file's totals.
 void printTotals(std::ostream& out, const store::StoreConfig& config) {
@@ -68,8 +70,8 @@ int importProfile(CliContext& ctx, const CliArgs& args) {
   RunState state = cliRunState(ctx, args);
   FreeImportCliUi ui(ctx.err, onInvalid, aufNr, key);
 
-  // As in the window: every import starts without pending payments.
-  clearPendingPayments(state.store);
+  // One import per data folder at a time; the run itself replaces the pending payments.
+  const store::ImportLock lock(state.dataFolder(), "fremddatei-cli import profile");
   const freeimport::FreeImportFiles files{profilePath(ctx, args.positional[0]), args.positional[1],
                                           errorFilePath(state.dataFolder(), Datum::heute())};
   const freeimport::FreeImportResult result = freeimport::importWithProfile(state, ui, files);

@@ -1,11 +1,14 @@
 #include "Fremddatei/freeimport/Profile.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
+#include "Fremddatei/dtaus/DtausLayout.h"
 #include "Fremddatei/freeimport/TextDecoding.h"
+#include "Fremddatei/store/Files.h"
 #include "Fremddatei/store/TextOps.h"
 
 namespace fd::freeimport {
@@ -107,7 +110,8 @@ class ProfileReader {
         p_.texterkennung = std::string(rest);
       }
     } else if (key == "Betrag gewählt") {
-      if (!parseGermanNumber(rest)) fail();
+      const auto amount = parseGermanNumber(rest);
+      if (!amount || paymentAmountFault(*amount)) fail();
       p_.betragGewaehlt = std::string(rest);
       p_.amountColumnAfterFixed = false;
     } else if (key == "Währung gewählt") {
@@ -261,6 +265,11 @@ Profile parse(std::string_view bytes, bool headerOnly) {
 }
 
 std::string readBytes(const std::filesystem::path& file) {
+  try {
+    store::requireRegularFile(file);
+  } catch (const store::FileError& e) {
+    throw ProfileError(ProfileError::Kind::Unreadable, "", "", e.what());
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in)
     throw ProfileError(ProfileError::Kind::Unreadable, "", "",
@@ -315,6 +324,15 @@ std::optional<double> parseGermanNumber(std::string_view text) {
   auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
   if (ec != std::errc{} || end != plain.data() + plain.size()) return std::nullopt;
   return value;
+}
+
+std::optional<std::string> paymentAmountFault(double amount) {
+  if (!std::isfinite(amount)) return "Der Betrag ist keine Zahl, die eine Zahlung tragen kann.";
+  if (amount < 0) return "Der Betrag ist negativ; eine Zahlung hat einen Betrag von 0 oder mehr.";
+  // compared in cents as the payment keeps them, so that 999.999.999,994 still fits
+  if (std::round(amount * 100.0) > static_cast<double>(dtaus::kGroessterBetrag))
+    return "Der Betrag ist größer als 999.999.999,99, mehr als die elf Stellen eines DTAUS-Betrags fassen.";
+  return std::nullopt;
 }
 
 std::optional<double> convertAmount(std::string_view text, std::string_view format) {

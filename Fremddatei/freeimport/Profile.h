@@ -142,6 +142,10 @@ inline constexpr std::string_view kAmountFormats[] = {"MMMM,PP", "M.MMM,PP", "MM
 // no such number.
 std::optional<double> parseGermanNumber(std::string_view text);
 
+// Why an amount cannot be the amount of a payment (negative, not finite, or beyond the
+// eleven digits of the DTAUS amount fields, 999.999.999,99); nothing when it can.
+std::optional<std::string> paymentAmountFault(double amount);
+
 // Column text (trimmed) → amount by format. Empty when the text does not convert.
 std::optional<double> convertAmount(std::string_view text, std::string_view format);
 

@@ -54,7 +54,7 @@ class OutputFile {
 // The new content of a file, written to a private temporary file beside it and put in
 // its place by commit(). Until then the target stays as it was; without commit() (an
 // error, an exception) the temporary file is removed again. A symbolic link at the target
-// is replaced by the file, never followed.
+// is replaced by the file, never followed (and never read: with keepContent it is refused).
 class ReplacementFile {
  public:
   // keepContent: the new content starts as a copy of the target's current content (for

@@ -60,7 +60,8 @@ TEST_F(DtausCliTest, InvalidRecordsAreSkippedAcceptedOrStopTheRun) {
     int exit;
     long stored;
   };
-  for (const Case& c : {Case{"skip", 0, 1}, Case{"accept", 0, 2}, Case{"stop", 1, 0}}) {
+  // a stopped run leaves the payments of the run before (here: accept's two)
+  for (const Case& c : {Case{"skip", 0, 1}, Case{"accept", 0, 2}, Case{"stop", 1, 2}}) {
     SCOPED_TRACE(c.policy);
     EXPECT_EQ(run({"import", "dta", file, "--check-digits", "--on-invalid", c.policy}), c.exit) << err.str();
     EXPECT_EQ(payments(), c.stored);

@@ -1,5 +1,7 @@
 #include "tests/dtaus/DtausFixtures.h"
 
+#include <algorithm>
+
 #include "Fremddatei/validation/Pruefziffer.h"
 
 namespace fd::test {
@@ -54,6 +56,9 @@ std::string eSatz(unsigned long long count, unsigned long long dem, unsigned lon
 std::string logicalFile(const std::vector<Posten>& posten, bool euroMark, const std::string& agBlz,
                         const std::string& agKonto, const std::string& agName) {
   std::string file = aSatz(agBlz, agKonto, agName, euroMark);
+  // a file of direct debits says so in its A record
+  if (!posten.empty() && std::all_of(posten.begin(), posten.end(), [](const Posten& p) { return p.key < "50"; }))
+    file.replace(5, 2, "LK");
   unsigned long long dem = 0, eur = 0, konto = 0, blz = 0;
   for (const Posten& p : posten) {
     file += cSatz(p);

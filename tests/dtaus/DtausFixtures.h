@@ -33,7 +33,8 @@ std::string aSatz(const std::string& blz, const std::string& konto, const std::s
 std::string cSatz(const Posten& p);
 std::string eSatz(unsigned long long count, unsigned long long dem, unsigned long long kontoSum,
                   unsigned long long blzSum, unsigned long long eur);
-// An A record, the C records and an E record with matching control sums.
+// An A record, the C records and an E record with matching control sums. The A record
+// marks the file "LK" when every payment is a direct debit, else "GK".
 std::string logicalFile(const std::vector<Posten>& posten, bool euroMark = true,
                         const std::string& agBlz = "10020030", const std::string& agKonto = "1234567",
                         const std::string& agName = "FIRMA AUFTRAGGEBER");

@@ -1,6 +1,7 @@
 // Reading DTAUS files: preparation, the records of several logical files, the purpose lines
 // of the extension parts, and the refusal of damaged files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "Fremddatei/dtaus/DtausReader.h"
 #include "tests/dtaus/DtausFixtures.h"
@@ -57,27 +58,47 @@ TEST_F(DtausReaderTest, TwoLogicalFilesAreSummedFromTheirERecords) {
   EXPECT_EQ(reader.next(), DtausReader::Satz::Ende);
 }
 
-TEST_F(DtausReaderTest, LineBreaksAfterEveryRecordAreRemovedInTheCopy) {
-  Posten p;
-  p.eur = 100;
-  std::string clean = test::logicalFile({p});
-  std::string withBreaks;
-  for (std::size_t i = 0; i < clean.size(); i += 128) withBreaks += clean.substr(i, 128) + "\r\n";
-  auto source = write("umbruch.txt", withBreaks);
-  auto temp = folder.path() / "dta1.tmp";
-  EXPECT_TRUE(prepareDtausFile(source, temp));
-  EXPECT_EQ(test::readFile(temp), clean);
-
-  auto unchanged = write("ohne.txt", clean);
-  EXPECT_FALSE(prepareDtausFile(unchanged, temp));
-  EXPECT_EQ(test::readFile(temp), clean);
+// A line break after every block is passed over whatever the file's length comes to: 64
+// blocks with CR LF make 65 × 128 bytes, which once passed for a file without breaks.
+TEST_F(DtausReaderTest, LineBreaksBetweenRecordsArePassedOverWhateverTheLength) {
+  for (std::size_t payments : {30u, 31u, 32u}) {  // with A and E: 62, 64 and 66 blocks
+    for (const std::string lineBreak : {"\r\n", "\n", ""}) {
+      SCOPED_TRACE(std::to_string(payments) + " payments, line break of " + std::to_string(lineBreak.size()) +
+                   " bytes");
+      std::vector<Posten> posten(payments);
+      for (auto& p : posten) p.eur = 100;
+      const std::string clean = test::logicalFile(posten);
+      std::string withBreaks;
+      for (std::size_t i = 0; i < clean.size(); i += 128) withBreaks += clean.substr(i, 128) + lineBreak;
+      auto source = write("umbruch.txt", withBreaks);
+      EXPECT_NO_THROW(checkDtausFile(source));
+      DtausSummary s = scanDtausFile(source);
+      EXPECT_EQ(s.zahlungen, static_cast<long>(payments));
+      EXPECT_EQ(s.EUR, 100u * payments);
+    }
+  }
 }
 
-TEST_F(DtausReaderTest, PreparationRefusesAFileWithoutARecordOrWithABadLength) {
-  auto temp = folder.path() / "dta1.tmp";
+TEST_F(DtausReaderTest, OffsetsInMessagesCountTheFileAsItIs) {
+  Posten p;
+  p.eur = 100;
+  std::string clean = test::logicalFile({p, p});
+  clean[128 + 256 + 50] = 'X';  // amount field of the second C record
+  std::string withBreaks = clean.substr(0, 128) + "\r\n" + clean.substr(128, 256) + "\r\n" + clean.substr(384, 256) +
+                           "\r\n" + clean.substr(640) + "\r\n";
+  auto source = write("kaputt.txt", withBreaks);
+  try {
+    scanDtausFile(source);
+    FAIL() << "a letter in an amount accepted";
+  } catch (const DtausFormatError& e) {
+    EXPECT_EQ(e.offset(), 128u + 2 + 256 + 2);
+  }
+}
+
+TEST_F(DtausReaderTest, TheCheckRefusesAFileWithoutARecordOrWithABadLength) {
   auto odd = write("129.dta", test::aSatz("10020030", "1", "X", true) + "X");
   try {
-    prepareDtausFile(odd, temp);
+    checkDtausFile(odd);
     FAIL() << "129 bytes accepted";
   } catch (const DtausFileRefused& e) {
     EXPECT_NE(std::string(e.what()).find("Fehler: Dateilänge (129 byte) falsch; muß durch 128 teilbar sein."),
@@ -86,11 +107,56 @@ TEST_F(DtausReaderTest, PreparationRefusesAFileWithoutARecordOrWithABadLength) {
   }
   auto noA = write("keinA.dta", std::string(128, 'X'));
   try {
-    prepareDtausFile(noA, temp);
+    checkDtausFile(noA);
     FAIL() << "file without A record accepted";
   } catch (const DtausFileRefused& e) {
     EXPECT_EQ(std::string(e.what()), "Keine, oder falsche DTAUS-Datei: " + noA.string() +
                                          "\nFehler: A-Satz fehlt.\nimportieren wird abgebrochen.");
+  }
+}
+
+// Keys the payment store has no order kind for, and keys of the other kind than the A
+// record announces, are refused with the record's offset.
+TEST_F(DtausReaderTest, TextKeysMustBeKnownAndOfTheFilesKind) {
+  struct Case {
+    const char* key;
+    const char* mark;
+    const char* message;  // empty: accepted
+  };
+  for (const Case& c : {Case{"51000", "GK", ""}, Case{"05000", "LK", ""}, Case{"54000", "GK", ""},
+                        Case{"  000", "GK", "Der Textschlüssel \"  \" ist keiner"},
+                        Case{"99000", "GK", "Der Textschlüssel \"99\" ist keiner"},
+                        Case{"05000", "GK", "ist eine Lastschrift, der A-Satz kennzeichnet die Datei mit GK"},
+                        Case{"51000", "LK", "ist eine Überweisung, der A-Satz kennzeichnet die Datei mit LK"}}) {
+    SCOPED_TRACE(std::string(c.key) + " in " + c.mark);
+    Posten p;
+    p.key = c.key;
+    p.eur = 100;
+    std::string file = test::logicalFile({p});
+    file.replace(5, 2, c.mark);
+    auto source = write("schluessel.dta", file);
+    try {
+      scanDtausFile(source);
+      EXPECT_STREQ(c.message, "");
+    } catch (const DtausFormatError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_NE(*c.message, '\0') << e.what();
+      EXPECT_EQ(e.offset(), 128u);
+    }
+  }
+}
+
+TEST_F(DtausReaderTest, ControlCharactersOfAFileAreShownEscaped) {
+  EXPECT_EQ(printableText("A\x1b[2JB\x7f\xe4"), "A\\x1B[2JB\\x7F\xc3\xa4");
+}
+
+TEST_F(DtausReaderTest, AFifoOrAFolderIsRefusedBeforeItIsOpened) {
+  const auto fifo = folder.path() / "pipe.dta";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const auto& path : {fifo, folder.path()}) {
+    SCOPED_TRACE(path);
+    EXPECT_THROW(checkDtausFile(path), DtausFileRefused);
+    EXPECT_THROW(DtausReader{path}, DtausFileRefused);
   }
 }
 

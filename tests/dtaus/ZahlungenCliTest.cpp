@@ -42,7 +42,8 @@ class ZahlungenCliTest : public ::testing::Test {
     debit.key = "05000";
     debit.eur = 250;
     const auto file = folder.path() / "a.dta";
-    test::writeFile(file, test::logicalFile({transfer1, transfer2, debit}));
+    // credit transfers and direct debits travel in logical files of their own
+    test::writeFile(file, test::logicalFile({transfer1, transfer2}) + test::logicalFile({debit}));
     ASSERT_EQ(run(dtausCommands(), {"import", "dta", file.string()}), 0) << err.str();
   }
 

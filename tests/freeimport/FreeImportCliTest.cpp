@@ -37,12 +37,13 @@ TEST_F(FreeImportCliTest, ImportsAndReportsTotalsAndOutcome) {
   EXPECT_NE(outText.find("1 Zahlungen gespeichert, 1 abgelehnt (in "), std::string::npos) << outText;
   EXPECT_NE(outText.find("Ausführung über HBCI.\n"), std::string::npos) << outText;
 
-  // --on-invalid stop ends the run with an error and keeps nothing of it
+  // --on-invalid stop ends the run with an error; the store stays as the run found it,
+  // with the payment of the run before
   EXPECT_EQ(run({"import", "profile", files.profile.string(), files.data.string(), "--account", aufNr, "--key",
                  "51000", "--on-invalid", "stop"}),
             1);
   EXPECT_NE(err.str().find("--on-invalid stop"), std::string::npos) << err.str();
-  EXPECT_EQ(count("select * from Zahlungen"), 0);
+  EXPECT_EQ(count("select * from Zahlungen"), 1);
 }
 
 TEST_F(FreeImportCliTest, WrongOptionsAreUsageErrors) {

@@ -106,7 +106,7 @@ TEST_F(ImpDtaWindowTest, ImportWithTheEditorAnsweredFillsTheTabsAndHandsThemOn) 
   Posten wrong = eur(test::invalidKonto00(), 1000);
   Posten debit = eur(test::validKonto00(), 250);
   debit.key = "05000";
-  open({write("a.dta", test::logicalFile({wrong, debit, eur(test::validKonto00(), 5)}))});
+  open({write("a.dta", test::logicalFile({wrong, eur(test::validKonto00(), 5)}) + test::logicalFile({debit}))});
   const std::string corrected = test::validKonto00();
   ui.editor.push_back([corrected](RunState& s) {
     s.record.KontoNr = corrected;
