@@ -195,7 +195,8 @@ class TOnlineChannel : public ExecutionChannel {
       std::optional<std::vector<std::string>> login = expandLogin(dialogue.loginTemplate, s, *pin, in.tan, port);
       if (!login) return false;
       in.loginParts = std::move(*login);
-      in.dataLines = dataLines(readBytes(context.store.folder / s.ausDatei));
+      // the job file lies in the data folder, whatever the shared database says
+      in.dataLines = dataLines(readBytes(context.store.folder / std::filesystem::path(s.ausDatei).filename()));
       in.pageCodeMode = settings_.pageCodeMode;
       in.endokRow = dialogue.endokRow;
       const JobScripts scripts = jobScripts(in, nextBlock);

@@ -171,6 +171,14 @@ TEST(DecoderSimulatorTest, StopsALoopAtTheStepLimit) {
   EXPECT_THROW(sim.run("m.tmp"), StepLimitReached);
   DecoderSimulator recursive(parseScreenModel(kSmallModel, "klein"), {folder.path(), 1000}, log);
   EXPECT_THROW(recursive.run("r.tmp"), ScriptFileError) << "calls nest at most 16 deep";
+
+  std::string slow = kSmallModel;
+  slow.insert(1, "\"pageDelayMs\": 50,");
+  SimulatorOptions briefly{folder.path(), 1000000, 16, std::chrono::seconds(1)};
+  DecoderSimulator waiting(parseScreenModel(slow, "langsam"), briefly, log);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_THROW(waiting.run("m.tmp"), StepLimitReached) << "slow pages end at the time limit";
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 TEST(DecoderSimulatorTest, ShippedScreenModelsLoad) {

@@ -191,9 +191,11 @@ TEST_F(TOnlineChannelTest, DecoderOfAnotherRunCountsAsRunning) {
 
 // A decoder that never ends by itself; with "ende" it first writes the end marker as the
 // main script does.
-fs::path hangingDecoder(const fs::path& folder, bool writesEnde) {
+fs::path hangingDecoder(const fs::path& folder, bool writesEnde, bool crashes = false) {
   const fs::path program = folder / "haengt.sh";
-  std::ofstream(program) << "#!/bin/sh\n" << (writesEnde ? "echo ENDE > ENDE.TMP\n" : "") << "exec sleep 30\n";
+  std::ofstream(program) << "#!/bin/sh\n"
+                         << (writesEnde ? "echo ENDE > ENDE.TMP\n" : "") << (crashes ? "kill -SEGV $$\n" : "")
+                         << "exec sleep 30\n";
   fs::permissions(program, fs::perms::owner_all);
   return program;
 }
@@ -207,17 +209,20 @@ TEST(DecoderProcessTest, WaitEndsByTimeLimitStopOrEndMarkerAndNeverHangs) {
   fd::test::TempDataFolder folder;
   const fs::path macros = folder.path();
   struct Case {
-    bool writesEnde;
+    bool writesEnde, crashes;
     int stopAfterPolls;
     DecoderEnd expected;
-  } cases[] = {{false, -1, DecoderEnd::TimeLimit}, {false, 2, DecoderEnd::Stopped}, {true, -1, DecoderEnd::EndSignalled}};
+  } cases[] = {{false, false, -1, DecoderEnd::TimeLimit},
+               {false, false, 2, DecoderEnd::Stopped},
+               {true, false, -1, DecoderEnd::EndSignalled},
+               {false, true, -1, DecoderEnd::ProcessEnded}};
   for (const Case& c : cases) {
     fs::remove(macros / "ENDE.TMP");
     StopAfter port;
     port.polls = c.stopAfterPolls;
     const auto started = std::chrono::steady_clock::now();
     {
-      DecoderProcess decoder(hangingDecoder(folder.path(), c.writesEnde), macros);
+      DecoderProcess decoder(hangingDecoder(folder.path(), c.writesEnde, c.crashes), macros);
       EXPECT_TRUE(decoderRunning(macros));
       EXPECT_EQ(watchDecoder(decoder, macros, std::chrono::milliseconds(1500), port, std::chrono::milliseconds(50)),
                 c.expected);

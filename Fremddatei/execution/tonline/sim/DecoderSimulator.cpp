@@ -91,10 +91,12 @@ std::string DecoderSimulator::runScript(const std::string& file, int depth) {
 
 void DecoderSimulator::execute(const Script& script, std::size_t& pc, int depth, bool& ended) {
   const Command& c = script.commands[pc++];
+  const std::string where = " (" + script.file + ", Zeile " + std::to_string(c.line) + ") - Makro abgebrochen.";
   if (++steps_ > options_.maxSteps)
-    throw StepLimitReached("Schrittgrenze von " + std::to_string(options_.maxSteps) +
-                           " Befehlen erreicht (" + script.file + ", Zeile " + std::to_string(c.line) +
-                           ") - Makro abgebrochen.");
+    throw StepLimitReached("Schrittgrenze von " + std::to_string(options_.maxSteps) + " Befehlen erreicht" + where);
+  if (std::chrono::steady_clock::now() - started_ > options_.maxDuration)
+    throw StepLimitReached("Zeitgrenze von " + std::to_string(options_.maxDuration.count()) + " Sekunden erreicht" +
+                           where);
   log_ << script.file << ":" << c.line << ": "
        << (c.op == Op::Send ? "send \"" + maskedKeys(c.args[0].text) + "\"" : c.source) << "\n";
   auto var = [&](std::size_t i) -> std::string& { return variables_[lower(c.names[i])]; };

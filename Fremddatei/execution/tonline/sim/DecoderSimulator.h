@@ -4,6 +4,7 @@
 // It never touches a file outside the macro folder (script and answer file names are plain
 // names in it, matched without regard to case as on the decoder's home system) and never
 // runs away: a step limit ends any script that loops.
+#include <chrono>
 #include <filesystem>
 #include <iosfwd>
 #include <map>
@@ -30,6 +31,7 @@ class StepLimitReached : public std::runtime_error {
 struct SimulatorOptions {
   std::filesystem::path macroFolder;
   long maxSteps = 200000;  // commands executed in all, calls included
+  std::chrono::seconds maxDuration{600};  // and the wall-clock time the pages may take
   int maxCallDepth = 16;
 };
 
@@ -64,6 +66,7 @@ class DecoderSimulator {
   SimulatorOptions options_;
   std::ostream& log_;
   long steps_ = 0;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   std::map<std::string, std::string> variables_;
 
   bool connected_ = false;

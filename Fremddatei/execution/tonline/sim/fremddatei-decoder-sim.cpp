@@ -2,12 +2,12 @@
 // starts a decoder ("-m ov7.tmp", working directory the macro folder), it runs the macro
 // scripts against a screen model and writes the answer files a real decoder's scripts write.
 //
-//   fremddatei-decoder-sim -m ov7.tmp [--screens MODEL.json] [--max-steps N]
+//   fremddatei-decoder-sim -m ov7.tmp [--screens MODEL.json] [--max-steps N] [--max-seconds N]
 //
 // Without --screens it plays "decoder-sim.json" of the macro folder. Every executed command
 // is appended to "decoder-sim.log" there (typed texts masked).
 // Exit status: 0 the main script ended, 2 wrong arguments or screen model, 3 a script with a
-// syntax error, 4 a file refused or missing, 5 step limit reached.
+// syntax error, 4 a file refused or missing, 5 step or time limit reached.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -23,7 +23,7 @@ constexpr const char* kLogFile = "decoder-sim.log";
 
 int usage(const std::string& what) {
   std::cerr << "fremddatei-decoder-sim: " << what << "\n"
-            << "Aufruf: fremddatei-decoder-sim -m MAKRO [--screens MODELL.json] [--max-steps N]\n";
+            << "Aufruf: fremddatei-decoder-sim -m MAKRO [--screens MODELL.json] [--max-steps N] [--max-seconds N]\n";
   return 2;
 }
 
@@ -42,12 +42,16 @@ int main(int argc, char** argv) {
       script = args[++i];
     } else if (args[i] == "--screens" && hasValue) {
       screens = args[++i];
-    } else if (args[i] == "--max-steps" && hasValue) {
+    } else if ((args[i] == "--max-steps" || args[i] == "--max-seconds") && hasValue) {
+      long value = 0;
       try {
-        options.maxSteps = std::stol(args[++i]);
+        value = std::stol(args[i + 1]);
       } catch (const std::exception&) {
-        return usage("--max-steps erwartet eine Zahl");
       }
+      if (value < 1) return usage(args[i] + " erwartet eine positive Zahl");
+      if (args[i] == "--max-steps") options.maxSteps = value;
+      else options.maxDuration = std::chrono::seconds(value);
+      ++i;
     } else {
       return usage("unbekanntes Argument " + args[i]);
     }
