@@ -174,7 +174,7 @@ TEST(DecoderSimulatorTest, StopsALoopAtTheStepLimit) {
 
   std::string slow = kSmallModel;
   slow.insert(1, "\"pageDelayMs\": 50,");
-  SimulatorOptions briefly{folder.path(), 1000000, 16, std::chrono::seconds(1)};
+  SimulatorOptions briefly{folder.path(), 1000000, std::chrono::seconds(1)};
   DecoderSimulator waiting(parseScreenModel(slow, "langsam"), briefly, log);
   const auto started = std::chrono::steady_clock::now();
   EXPECT_THROW(waiting.run("m.tmp"), StepLimitReached) << "slow pages end at the time limit";
