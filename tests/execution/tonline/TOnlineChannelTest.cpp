@@ -74,7 +74,7 @@ class TOnlineChannelTest : public ::testing::Test, public test::ExecutionFixture
   Job job(const std::string& auftragZa) {
     auto senden = folder.open("SendenPro.mdb");
     auto rs = senden->openRecordset("select * from Senden where AuftragZa = ?", {auftragZa});
-    Job j{rs["ausgefuehrt"].text(), rs["InfoAus"].text()};
+    Job j{rs["ausgefuehrt"].text(), rs["InfoAus"].text(), ""};
     auto m = senden->openRecordset("select Info from Meldungen where lfdNr = ?", {rs["lfdNr"]});
     if (!m.eof()) j.meldung = m["Info"].text();
     return j;

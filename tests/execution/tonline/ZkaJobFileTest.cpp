@@ -77,7 +77,9 @@ TEST(ZkaJobFileTest, VariableLinesEndBefore840CharactersAndAfterTwentyPayments) 
   ASSERT_GE(lengths.size(), 2u);
   for (std::size_t i = 0; i < lengths.size(); ++i) {
     EXPECT_LE(lengths[i], kBtxLineLength);
-    if (i + 1 < lengths.size()) EXPECT_GT(lengths[i], kBtxLineLength - 28) << "a line ends only when the next field would not fit";
+    if (i + 1 < lengths.size()) {
+      EXPECT_GT(lengths[i], kBtxLineLength - 28) << "a line ends only when the next field would not fit";
+    }
   }
   EXPECT_EQ(start, file.size());
 
