@@ -26,8 +26,8 @@ void appendSendCheck(ScriptLines& s, bool pageCodeMode, const char* helper) {
     s.push_back("call " + quoted(helper));
     return;
   }
-  s.insert(s.end(), {"get senden19 = \"1\",\"24\",\"8\",\"24\"", "getcurpos X, Y", "ifnot Y == \"24\" goto marke",
-                     send("19")});
+  s.insert(s.end(),
+           {"get senden19 = \"1\",\"24\",\"8\",\"24\"", "getcurpos X, Y", "ifnot Y == \"24\" goto marke", send("19")});
 }
 
 }  // namespace
@@ -35,8 +35,10 @@ void appendSendCheck(ScriptLines& s, bool pageCodeMode, const char* helper) {
 std::string literalKeys(std::string_view text) {
   std::string keys;
   for (char c : text) {
-    if (c == '\\') keys += "\\\\";
-    else keys += c == '"' ? ' ' : c;
+    if (c == '\\')
+      keys += "\\\\";
+    else
+      keys += c == '"' ? ' ' : c;
   }
   return keys;
 }
@@ -49,8 +51,8 @@ ScriptLines sendHelperScript(bool pageCodeMode, bool withWait) {
       s.push_back(std::string("if Code == \"") + code + "\" goto marke19");
     s.insert(s.end(), {"goto marke", "marke19:", send("19")});
   } else {
-    s.insert(s.end(), {"get senden19 = \"1\",\"24\",\"8\",\"24\"", "ifnot senden19 == \"Absenden\" goto marke",
-                       send("19")});
+    s.insert(s.end(),
+             {"get senden19 = \"1\",\"24\",\"8\",\"24\"", "ifnot senden19 == \"Absenden\" goto marke", send("19")});
   }
   if (withWait) s.push_back("waitdct");
   s.insert(s.end(), {"marke:", "end"});
@@ -82,16 +84,17 @@ namespace {
 
 ScriptLines blockScript(const JobScriptInput& in, const std::string& line) {
   const std::string ch = "cht" + std::to_string(in.zaehler) + ".tmp";
-  const bool wuertt = contains(in.gruppe, "WÜRTT. SPARKASSEN") || contains(in.gruppe, "W\xDCRTT. SPARKASSEN");
+  const bool wuertt = contains(in.gruppe, "WÜRTT. SPARKASSEN");
   ScriptLines s = {"marke:", "waitdct"};
   appendSendCheck(s, in.pageCodeMode, "A_19.tmp");
-  s.insert(s.end(), {"markex:",
-                     std::string("get Z1 = \"1\",\"") + (wuertt ? "2" : "3") + "\",\"39\",\"" + (wuertt ? "2" : "3") + "\"",
-                     "delblanks Z1",
-                     std::string("get start = \"1\",\"") + (wuertt ? "3" : "2") + "\",\"5\",\"" + (wuertt ? "3" : "2") + "\"",
-                     "strcat start, Z1", "if start == \"DATEN\" goto Sende", "if start == \"END \" goto loop_ende",
-                     "goto marke", "Sende:", "get Prot = \"1\",\"2\",\"40\",\"22\"", "append Prot to " + quoted(ch),
-                     send("01"), send(literalKeys(line))});
+  s.insert(s.end(),
+           {"markex:",
+            std::string("get Z1 = \"1\",\"") + (wuertt ? "2" : "3") + "\",\"39\",\"" + (wuertt ? "2" : "3") + "\"",
+            "delblanks Z1",
+            std::string("get start = \"1\",\"") + (wuertt ? "3" : "2") + "\",\"5\",\"" + (wuertt ? "3" : "2") + "\"",
+            "strcat start, Z1", "if start == \"DATEN\" goto Sende", "if start == \"END \" goto loop_ende", "goto marke",
+            "Sende:", "get Prot = \"1\",\"2\",\"40\",\"22\"", "append Prot to " + quoted(ch), send("01"),
+            send(literalKeys(line))});
   if (line.size() < kBtxLineLength) s.push_back(send("\\."));
   s.insert(s.end(), {"set RETVAL = \"0\"", "end", "loop_ende:", "set RETVAL = \"1\"", "end"});
   return s;
@@ -117,7 +120,7 @@ JobScripts jobScripts(const JobScriptInput& in, int firstBlock) {
 
   // Log-in.
   for (const std::string& part : in.loginParts) s.insert(s.end(), {send(part), "waitdct"});
-  if (contains(in.gruppe, "WÜRTT. SPARKASSEN") || contains(in.gruppe, "W\xDCRTT. SPARKASSEN"))
+  if (contains(in.gruppe, "WÜRTT. SPARKASSEN"))
     s.insert(s.end(), {"whatdct x", "ifnot x == \"2\" goto Fehler_extern", "call \"A_19.tmp\""});
   int startRow = 0;
   if (in.gruppe == "MAINZER VOLKSBANK") startRow = 10;
@@ -159,8 +162,8 @@ JobScripts jobScripts(const JobScriptInput& in, int firstBlock) {
   s.insert(s.end(), {"marke:", "waitdct"});
   appendSendCheck(s, in.pageCodeMode, "A_19ohne.tmp");
   s.insert(s.end(), {"append \"ZAHLUNGEN WEG " + z + "\\r\\n\" to " + ch, "get start = \"1\",\"2\",\"5\",\"2\"",
-                     "if start == \"ENDOK\" goto loop_ende", "if start == \"END \" goto loop_ende", "loop_ende:",
-                     "get ENDOK = \"1\",\"" + in.endokRow + "\",\"40\",\"" + in.endokRow + "\"",
+                     "if start == \"ENDOK\" goto loop_ende", "if start == \"END \" goto loop_ende",
+                     "loop_ende:", "get ENDOK = \"1\",\"" + in.endokRow + "\",\"40\",\"" + in.endokRow + "\"",
                      "append ENDOK to " + ch, "get Prot = \"1\",\"2\",\"40\",\"22\"", "append Prot to " + cht,
                      "Fehler_extern:"});
   return out;
@@ -171,7 +174,8 @@ void writeScript(const std::filesystem::path& file, const ScriptLines& lines) {
   for (const std::string& line : lines) bytes += line + "\r\n";
   ::unlink(file.c_str());
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::runtime_error("Das Makro " + file.string() + " kann nicht angelegt werden: " + std::strerror(errno));
+  if (fd < 0)
+    throw std::runtime_error("Das Makro " + file.string() + " kann nicht angelegt werden: " + std::strerror(errno));
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);

@@ -27,18 +27,18 @@ ScriptLines sendHelperScript(bool pageCodeMode, bool withWait);
 // write "ENDE" to "ende.tmp".
 ScriptLines mainScript(int jobCount, bool disconnect);
 
-// What one job script needs. Texts are Windows-1252 bytes.
+// What one job script needs. Texts the decoder types are Windows-1252 bytes.
 struct JobScriptInput {
-  long zaehler = 0;                 // TOL counter: names the answer files ch/cht<zaehler>.tmp
-  std::string gruppe;               // bank group
-  std::string bereich;              // the account's area; "0" or empty: none
-  std::string previousBereich;      // the previous job's area (jobs are sorted by area)
-  std::string gateway;              // the bank's page number
+  long zaehler = 0;                     // TOL counter: names the answer files ch/cht<zaehler>.tmp
+  std::string gruppe;                   // bank group as stored (UTF-8); decides the dialogue
+  std::string bereich;                  // the account's area; "0" or empty: none
+  std::string previousBereich;          // the previous job's area (jobs are sorted by area)
+  std::string gateway;                  // the bank's page number
   std::vector<std::string> loginParts;  // the expanded log-in template, one send each (keys)
   std::string tan;                      // plain; typed as it stands
   std::vector<std::string> dataLines;   // the job file's lines, at most 840 characters each
   bool pageCodeMode = false;
-  std::string endokRow = "3";       // row of the bank's confirmation line
+  std::string endokRow = "3";  // row of the bank's confirmation line
 };
 
 struct JobScripts {

@@ -121,7 +121,8 @@ std::vector<ScriptJob> loadScriptJobs(const RunContext& context, const std::vect
       list.push_back(std::move(s));
     }
   }
-  std::stable_sort(list.begin(), list.end(), [](const ScriptJob& a, const ScriptJob& b) { return a.bereich < b.bereich; });
+  std::stable_sort(list.begin(), list.end(),
+                   [](const ScriptJob& a, const ScriptJob& b) { return a.bereich < b.bereich; });
   return list;
 }
 
@@ -187,7 +188,7 @@ class TOnlineChannel : public ExecutionChannel {
       const GroupDialogue dialogue = readGroupDialogue(context.store, s.gruppe);
       JobScriptInput in;
       in.zaehler = s.zaehler;
-      in.gruppe = toAnsi(s.gruppe);
+      in.gruppe = s.gruppe;
       in.bereich = s.bereich;
       in.previousBereich = previousBereich;
       in.gateway = s.gateway;
@@ -212,7 +213,8 @@ class TOnlineChannel : public ExecutionChannel {
   const Secret* pinFor(const ScriptJob& s, std::map<long, Secret>& pins, ExecutionPort& port) {
     const long aufNr = s.job->aufNr;
     if (auto it = pins.find(aufNr); it != pins.end()) return &it->second;
-    if (!s.pinStored.empty()) return &pins.emplace(aufNr, Secret(plainPin(s.pinStored, settings_.scrambling))).first->second;
+    if (!s.pinStored.empty())
+      return &pins.emplace(aufNr, Secret(plainPin(s.pinStored, settings_.scrambling))).first->second;
     std::optional<Secret> pin = port.askPin({s.nameEins, "Konto-Nr. " + s.kontoNr, s.bank, 1});
     if (!pin || pin->empty()) return nullptr;
     return &pins.emplace(aufNr, std::move(*pin)).first->second;
@@ -233,7 +235,8 @@ class TOnlineChannel : public ExecutionChannel {
     }
     if (templ.find("&TAN2&") != std::string::npos) {
       port.status("manuelle TAN 2 Eingabe");
-      TanRequest request{s.nameEins, "Konto-Nr. " + s.kontoNr, "", s.job->jobClass == JobClass::Lastschrift ? "Lastschriften" : "Überweisungen", 2};
+      TanRequest request{s.nameEins, "Konto-Nr. " + s.kontoNr, "",
+                         s.job->jobClass == JobClass::Lastschrift ? "Lastschriften" : "Überweisungen", 2};
       tan2 = port.askTan(request);
       if (!tan2 || tan2->empty()) {
         port.status("Ausführung nach TAN 2 Eingabe abgebrochen");
@@ -265,7 +268,7 @@ class TOnlineChannel : public ExecutionChannel {
     std::string part;
     for (std::size_t i = 0; i <= templ.size(); ++i) {
       if (i == templ.size() || templ[i] == '#') {
-        parts.push_back(part);
+        parts.push_back(toAnsi(part));
         part.clear();
         continue;
       }
@@ -274,7 +277,7 @@ class TOnlineChannel : public ExecutionChannel {
         if (close != std::string::npos) {
           const auto field = fields.find(templ.substr(i + 1, close - i - 1));
           // fields of other dialogues (statement periods, terminal) carry nothing here
-          if (field != fields.end()) part += literalKeys(toAnsi(field->second));
+          if (field != fields.end()) part += literalKeys(field->second);
           i = close;
           continue;
         }

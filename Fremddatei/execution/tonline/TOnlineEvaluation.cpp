@@ -113,8 +113,9 @@ TolOutcome tolOutcome(const MarkerFlags& flags) {
   } else if (flags.paymentsSent && !flags.endSeen) {
     o.ausgefuehrt = true;
     o.tanGebraucht = true;
-    o.infoAus = "Zahlungen übertragen! Jedoch konnte die Antwort des RZ nicht ausgewertet werden. "
-                "Überprüfen Sie Ihren Kontoauszug!";
+    o.infoAus =
+        "Zahlungen übertragen! Jedoch konnte die Antwort des RZ nicht ausgewertet werden. "
+        "Überprüfen Sie Ihren Kontoauszug!";
   } else {
     o.infoAus = "Zahlungen wurden nicht ausgeführt! Überprüfen Sie Ihren Kontoauszug!";
   }
@@ -123,8 +124,10 @@ TolOutcome tolOutcome(const MarkerFlags& flags) {
 
 std::string protocolText(std::string_view protocolBytes, const MarkerFlags& flags, std::string_view tan) {
   std::vector<std::string> out;
-  if (flags.endConfirmed) out.emplace_back("Übertragene Zahlungen");
-  else if (protocolBytes.empty()) out.emplace_back("Nicht übertragene Zahlungen");
+  if (flags.endConfirmed)
+    out.emplace_back("Übertragene Zahlungen");
+  else if (protocolBytes.empty())
+    out.emplace_back("Nicht übertragene Zahlungen");
   for (std::string_view line : lines(protocolBytes))
     if (!blank(line)) out.push_back(fromAnsi(line.substr(0, kProtocolWidth)));
   if (flags.tanUsed || flags.endConfirmed) out.push_back("TAN: " + std::string(tan));
@@ -133,9 +136,8 @@ std::string protocolText(std::string_view protocolBytes, const MarkerFlags& flag
   return text;
 }
 
-void evaluateRun(const RunContext& context, const std::vector<SendJob>& jobs,
-                 const std::filesystem::path& macroFolder, ExecutionPort& port, ResultSink& sink,
-                 const Scrambling& scrambling) {
+void evaluateRun(const RunContext& context, const std::vector<SendJob>& jobs, const std::filesystem::path& macroFolder,
+                 ExecutionPort& port, ResultSink& sink, const Scrambling& scrambling) {
   port.status("Auswertung...");
   auto senden = store::Database::open(context.store, "SendenPro.mdb");
   for (const SendJob& job : jobs) {
@@ -151,9 +153,9 @@ void evaluateRun(const RunContext& context, const std::vector<SendJob>& jobs,
       const MarkerFlags flags = readMarkerFlags(readAll(fileAnyCase(macroFolder, "ch" + z + ".tmp")));
       for (const std::string& line : flags.statusLines) port.status(line);
       f.outcome = tolOutcome(flags);
-      senden->execute("update TOL set TANgebraucht = ?, ausgefuehrt1 = ?, InfoAus1 = ? where lfdNr = ? and Zaehler = ?",
-                      {f.outcome.tanGebraucht, f.outcome.ausgefuehrt ? "Ja" : "Nein", f.outcome.infoAus, job.lfdNr,
-                       f.zaehler});
+      senden->execute(
+          "update TOL set TANgebraucht = ?, ausgefuehrt1 = ?, InfoAus1 = ? where lfdNr = ? and Zaehler = ?",
+          {f.outcome.tanGebraucht, f.outcome.ausgefuehrt ? "Ja" : "Nein", f.outcome.infoAus, job.lfdNr, f.zaehler});
       sink.appendMessage(job, protocolText(readAll(fileAnyCase(macroFolder, "cht" + z + ".tmp")), flags, f.tan));
       files.push_back(std::move(f));
     }
@@ -163,8 +165,9 @@ void evaluateRun(const RunContext& context, const std::vector<SendJob>& jobs,
       if (f.outcome.tanGebraucht) deleteUsedTan(context.store, job.aufNr, f.tan, scrambling);
 
     const JobResult result = jobResult(files);
-    sink.jobFinished(job, result,
-                     result == JobResult::Teilweise ? "Zahlungen wurden nur teilweise übertragen." : files.front().outcome.infoAus);
+    sink.jobFinished(
+        job, result,
+        result == JobResult::Teilweise ? "Zahlungen wurden nur teilweise übertragen." : files.front().outcome.infoAus);
 
     // The payments of the job, marked once when any of its files went out.
     for (const JobFile& f : files) {

@@ -16,10 +16,10 @@ namespace fd::execution::tonline {
 
 // The four flags of a job's marker file "ch<Zaehler>.tmp" and the status lines they give.
 struct MarkerFlags {
-  bool tanUsed = false;        // "TAN GEBRAUCHT"
-  bool paymentsSent = false;   // "ZAHLUNGEN WEG"
-  bool endConfirmed = false;   // "ENDOK" in any case
-  bool endSeen = false;        // "END" in any case
+  bool tanUsed = false;       // "TAN GEBRAUCHT"
+  bool paymentsSent = false;  // "ZAHLUNGEN WEG"
+  bool endConfirmed = false;  // "ENDOK" in any case
+  bool endSeen = false;       // "END" in any case
   std::vector<std::string> statusLines;
 };
 
@@ -43,8 +43,7 @@ std::string protocolText(std::string_view protocolBytes, const MarkerFlags& flag
 
 // Evaluates every job of the run that has job files (TOL rows) and reports through the
 // sink; reads the answer files in macroFolder.
-void evaluateRun(const RunContext& context, const std::vector<SendJob>& jobs,
-                 const std::filesystem::path& macroFolder, ExecutionPort& port, ResultSink& sink,
-                 const Scrambling& scrambling);
+void evaluateRun(const RunContext& context, const std::vector<SendJob>& jobs, const std::filesystem::path& macroFolder,
+                 ExecutionPort& port, ResultSink& sink, const Scrambling& scrambling);
 
 }  // namespace fd::execution::tonline

@@ -16,10 +16,10 @@ inline constexpr std::size_t kBtxLineLength = 840;
 
 // A bank group's row in table gruppe (DialogePro.mdb), as far as the job file needs it.
 struct BankGroup {
-  std::string name;            // Gruppe
-  std::string ausfuehrung;     // "ZKA" for the ZKA layouts
-  int anzahlVwz = 2;           // purpose lines the bank takes per payment
-  int anzahlDatensaetze = 6;   // payments per line of the fixed layout (7 or else 6)
+  std::string name;           // Gruppe
+  std::string ausfuehrung;    // "ZKA" for the ZKA layouts
+  int anzahlVwz = 2;          // purpose lines the bank takes per payment
+  int anzahlDatensaetze = 6;  // payments per line of the fixed layout (7 or else 6)
 };
 
 // The five characters of the text key: its first two digits and "000", except for "54"

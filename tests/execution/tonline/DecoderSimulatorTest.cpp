@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 class MacroFolder {
  public:
-  MacroFolder() : path_(fs::temp_directory_path() / ("fd-decoder-sim-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
+  MacroFolder()
+      : path_(fs::temp_directory_path() /
+              ("fd-decoder-sim-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
@@ -79,7 +81,8 @@ TEST(DecoderScriptTest, ReadsEveryCommandOfTheLanguage) {
       "get Z1 = \"1\",\"3\",\"39\",\"3\"\r\ngetcurpos X, Y\r\nwhatdct x\r\ndelblanks Z1\r\nstrcat start, Z1\r\n"
       "set RETVAL = \"0\"\r\ncall \"A_19.tmp\"\r\nif CALLVAL == \"1\" goto StartConnect\r\n"
       "ifnot Prot == \"    . Vielen Dank, wir haben Ihren       \" goto StartConnect\r\ngoto StartConnect\r\n"
-      "append \"TAN GEBRAUCHT 1\\r\\n\" to \"ch1.tmp\"\r\nappend Prot to \"cht1.tmp\"\r\nwrite Version to \"ONLINE.TMP\"\r\n"
+      "append \"TAN GEBRAUCHT 1\\r\\n\" to \"ch1.tmp\"\r\nappend Prot to \"cht1.tmp\"\r\nwrite Version to "
+      "\"ONLINE.TMP\"\r\n"
       "write \"ENDE\" to \"ende.tmp\"\r\ndisconnect\r\nend";
   const Script script = parseScript("ov7.tmp", text);
   EXPECT_EQ(script.commands.size(), 21u);
@@ -94,15 +97,17 @@ TEST(DecoderScriptTest, ReadsEveryCommandOfTheLanguage) {
 TEST(DecoderSimulatorTest, PlaysTheScreensAndWritesTheAnswerFiles) {
   MacroFolder folder;
   folder.script("ONLINE.tmp", "");
-  folder.script("main.tmp",
-                "getstate S0\r\nsend \"\\*0\\#\"\r\ngetstate S1\r\ngetversion V\r\nwrite V to \"online.tmp\"\r\n"
-                "send \"\\c\\*100\\#\"\r\nget start = \"1\",\"2\",\"5\",\"2\"\r\nget Z1 = \"1\",\"3\",\"39\",\"3\"\r\n"
-                "delblanks Z1\r\nstrcat start, Z1\r\ncall \"sub.tmp\"\r\n"
-                "send \"4711\"\r\nsend \"12345\"\r\ngetsh Code\r\nwhatdct D\r\ngetcurpos X, Y\r\n"
-                "send \"01\"\r\nsend \"0123456789\"\r\nsend \"abc\"\r\nsend \"\\.\"\r\nsend \"19\"\r\n"
-                "get E = \"1\",\"2\",\"40\",\"2\"\r\nappend E to \"ch1.tmp\"\r\nappend \"X\\r\\n\" to \"ch1.tmp\"\r\nend\r\n"
-                "send \"nie\"\r\n");
-  folder.script("sub.tmp", "getsh C\r\nifnot C == \"SH047\" goto m\r\nsend \"19\"\r\nset RETVAL = \"1\"\r\nm:\r\nend\r\n");
+  folder.script(
+      "main.tmp",
+      "getstate S0\r\nsend \"\\*0\\#\"\r\ngetstate S1\r\ngetversion V\r\nwrite V to \"online.tmp\"\r\n"
+      "send \"\\c\\*100\\#\"\r\nget start = \"1\",\"2\",\"5\",\"2\"\r\nget Z1 = \"1\",\"3\",\"39\",\"3\"\r\n"
+      "delblanks Z1\r\nstrcat start, Z1\r\ncall \"sub.tmp\"\r\n"
+      "send \"4711\"\r\nsend \"12345\"\r\ngetsh Code\r\nwhatdct D\r\ngetcurpos X, Y\r\n"
+      "send \"01\"\r\nsend \"0123456789\"\r\nsend \"abc\"\r\nsend \"\\.\"\r\nsend \"19\"\r\n"
+      "get E = \"1\",\"2\",\"40\",\"2\"\r\nappend E to \"ch1.tmp\"\r\nappend \"X\\r\\n\" to \"ch1.tmp\"\r\nend\r\n"
+      "send \"nie\"\r\n");
+  folder.script("sub.tmp",
+                "getsh C\r\nifnot C == \"SH047\" goto m\r\nsend \"19\"\r\nset RETVAL = \"1\"\r\nm:\r\nend\r\n");
   std::ostringstream log;
   DecoderSimulator sim(parseScreenModel(kSmallModel, "klein"), {folder.path()}, log);
   sim.run("main.tmp");
@@ -125,7 +130,8 @@ TEST(DecoderSimulatorTest, PlaysTheScreensAndWritesTheAnswerFiles) {
 
 TEST(DecoderSimulatorTest, MissingPageShowsTheSystemPage) {
   MacroFolder folder;
-  folder.script("m.tmp", "send \"\\*0\\#\"\r\nsend \"\\c\\*555\\#\"\r\nget seite = \"1\",\"24\",\"21\",\"24\"\r\nend\r\n");
+  folder.script("m.tmp",
+                "send \"\\*0\\#\"\r\nsend \"\\c\\*555\\#\"\r\nget seite = \"1\",\"24\",\"21\",\"24\"\r\nend\r\n");
   std::ostringstream log;
   DecoderSimulator sim(parseScreenModel(kSmallModel, "klein"), {folder.path()}, log);
   sim.run("m.tmp");
@@ -144,8 +150,8 @@ TEST(DecoderSimulatorTest, FailedDialUpStaysDisconnected) {
 }
 
 TEST(DecoderSimulatorTest, RefusesFilesOutsideTheMacroFolder) {
-  for (const char* line : {"append \"x\" to \"../x.tmp\"", "write \"x\" to \"/tmp/x.tmp\"", "call \"..\"",
-                           "call \"sub\\\\x.tmp\""}) {
+  for (const char* line :
+       {"append \"x\" to \"../x.tmp\"", "write \"x\" to \"/tmp/x.tmp\"", "call \"..\"", "call \"sub\\\\x.tmp\""}) {
     MacroFolder folder;
     folder.script("m.tmp", std::string(line) + "\r\nend\r\n");
     std::ostringstream log;
@@ -182,7 +188,8 @@ TEST(DecoderSimulatorTest, StopsALoopAtTheStepLimit) {
 }
 
 TEST(DecoderSimulatorTest, ShippedScreenModelsLoad) {
-  for (const char* name : {"bank-nimmt-an.json", "abbruch-nach-daten.json", "seite-fehlt.json", "leitung-faellt-aus.json"}) {
+  for (const char* name :
+       {"bank-nimmt-an.json", "abbruch-nach-daten.json", "seite-fehlt.json", "leitung-faellt-aus.json"}) {
     const ScreenModel model = loadScreenModel(fs::path(FD_SCREENS_DIR) / name);
     EXPECT_FALSE(model.description.empty()) << name;
   }

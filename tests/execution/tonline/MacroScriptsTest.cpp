@@ -72,20 +72,22 @@ TEST(MacroScriptsTest, JobScriptLogsInSendsTanAndBlocksAndReadsTheConfirmation) 
   const JobScripts s = jobScripts(in, 4);
   const std::string job = joined(s.jobScript);
   EXPECT_EQ(job.find("\\*7"), std::string::npos) << "no area without one";
-  EXPECT_NE(job.find("send \"\\c\\*20000\\#\"\r\nwaitdct\r\ncall \"A_19.tmp\"\r\nget seite = \"1\",\"24\",\"21\",\"24\"\r\n"
-                     "ifnot seite == \"Seite nicht vorhanden\" goto m1\r\nsend \"\\c\\*0\\#\"\r\nwaitdct\r\nend\r\nm1:\r\n"
-                     "call \"A_19.tmp\"\r\nsend \"0001000028\"\r\nwaitdct\r\nsend \"12345\"\r\nwaitdct\r\n"
-                     "send \"111222\"\r\nappend \"TAN GEBRAUCHT 7\\r\\n\" to \"ch7.tmp\"\r\n"
-                     "call \"_4.tmp\"\r\nif CALLVAL == \"1\" goto loop_ende\r\n"
-                     "call \"_5.tmp\"\r\nif CALLVAL == \"1\" goto loop_ende\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      job.find("send \"\\c\\*20000\\#\"\r\nwaitdct\r\ncall \"A_19.tmp\"\r\nget seite = \"1\",\"24\",\"21\",\"24\"\r\n"
+               "ifnot seite == \"Seite nicht vorhanden\" goto m1\r\nsend \"\\c\\*0\\#\"\r\nwaitdct\r\nend\r\nm1:\r\n"
+               "call \"A_19.tmp\"\r\nsend \"0001000028\"\r\nwaitdct\r\nsend \"12345\"\r\nwaitdct\r\n"
+               "send \"111222\"\r\nappend \"TAN GEBRAUCHT 7\\r\\n\" to \"ch7.tmp\"\r\n"
+               "call \"_4.tmp\"\r\nif CALLVAL == \"1\" goto loop_ende\r\n"
+               "call \"_5.tmp\"\r\nif CALLVAL == \"1\" goto loop_ende\r\n"),
+      std::string::npos)
       << job;
   EXPECT_NE(job.find("append \"ZAHLUNGEN WEG 7\\r\\n\" to \"ch7.tmp\"\r\n"), std::string::npos);
   EXPECT_NE(job.find("get ENDOK = \"1\",\"2\",\"40\",\"2\"\r\nappend ENDOK to \"ch7.tmp\"\r\n"), std::string::npos);
   ASSERT_EQ(s.blockScripts.size(), 2u);
   const std::string full = joined(s.blockScripts[0]), shortLine = joined(s.blockScripts[1]);
   EXPECT_EQ(full.find("send \"\\.\""), std::string::npos) << "a full line needs no end of input";
-  EXPECT_NE(shortLine.find("send \"01\"\r\nsend \"KURZ\\\\ZEILE\"\r\nsend \"\\.\"\r\nset RETVAL = \"0\""), std::string::npos)
+  EXPECT_NE(shortLine.find("send \"01\"\r\nsend \"KURZ\\\\ZEILE\"\r\nsend \"\\.\"\r\nset RETVAL = \"0\""),
+            std::string::npos)
       << "a backslash is typed, not taken as a key";
   EXPECT_NE(shortLine.find("append Prot to \"cht7.tmp\""), std::string::npos);
   for (const ScriptLines* lines : {&s.jobScript, &s.blockScripts[0], &s.blockScripts[1]})
@@ -98,8 +100,9 @@ TEST(MacroScriptsTest, AreaNavigationOnlyWhenTheAreaChanges) {
   in.gateway = "1";
   in.bereich = "12";
   in.previousBereich = "3";
-  EXPECT_NE(joined(jobScripts(in, 1).jobScript).find("send \"\\c\\*712\\#\"\r\nwaitdct\r\nsend \"19\"\r\nwaitdct\r\n"
-                                                       "send \"\\#\"\r\nwaitdct\r\n"),
+  EXPECT_NE(joined(jobScripts(in, 1).jobScript)
+                .find("send \"\\c\\*712\\#\"\r\nwaitdct\r\nsend \"19\"\r\nwaitdct\r\n"
+                      "send \"\\#\"\r\nwaitdct\r\n"),
             std::string::npos);
   in.previousBereich = "12";
   EXPECT_EQ(joined(jobScripts(in, 1).jobScript).find("\\*712"), std::string::npos);
@@ -111,7 +114,7 @@ TEST(MacroScriptsTest, ScriptFilesAreOwnerOnlyWithCrLf) {
   fd::test::writeFile(file, "alt");
   writeScript(file, {"send \"1\"", "end"});
   EXPECT_EQ(fd::test::readFile(file), "send \"1\"\r\nend\r\n");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }

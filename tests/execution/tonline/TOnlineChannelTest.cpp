@@ -31,8 +31,9 @@ class TOnlineChannelTest : public ::testing::Test, public test::ExecutionFixture
                    {storedPin("12345", scrambling), aufNr});
     int zaehler = 0;
     for (const std::string& tan : kTans)
-      stamm->execute("insert into TANs (ListenName, Tan, Zaehler, aktiv, markiert) values ('TAN-Liste 1', ?, ?, true, 0)",
-                     {storedTan(tan, scrambling), ++zaehler});
+      stamm->execute(
+          "insert into TANs (ListenName, Tan, Zaehler, aktiv, markiert) values ('TAN-Liste 1', ?, ?, true, 0)",
+          {storedTan(tan, scrambling), ++zaehler});
     folder.open("DialogePro.mdb")
         ->execute(
             "insert into gruppe (Gruppe, \"Ausführung\", Anzahl_VWZ, \"Anzahl_datensätze\", Ueberweisungen, ENDOK) "
@@ -86,7 +87,9 @@ class TOnlineChannelTest : public ::testing::Test, public test::ExecutionFixture
     return tans;
   }
   std::string grund(long nr) {
-    return folder.open("BestandPro.mdb")->openRecordset("select Grund from Zahlungen where ZahlungNr = ?", {nr})["Grund"].text();
+    return folder.open("BestandPro.mdb")
+        ->openRecordset("select Grund from Zahlungen where ZahlungNr = ?", {nr})["Grund"]
+        .text();
   }
   bool statusSeen(const std::string& part) const {
     for (const auto& line : port.lines)

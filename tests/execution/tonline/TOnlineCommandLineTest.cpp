@@ -20,8 +20,8 @@ int run(const std::string& command) {
 
 TEST(TOnlineCommandLineTest, DemoFolderImportAndExecuteOverTheSimulatedDecoder) {
   fd::test::TempDataFolder data, config;
-  const std::string env = "FREMDDATEI_CONFIG='" + config.path().string() + "' FREMDDATEI_DATA='" +
-                          data.path().string() + "' ";
+  const std::string env =
+      "FREMDDATEI_CONFIG='" + config.path().string() + "' FREMDDATEI_DATA='" + data.path().string() + "' ";
   const std::string cli = env + "'" FD_CLI "' ";
   const fs::path out = config.path() / "out.txt", pin = config.path() / "pin.txt";
   fd::test::writeFile(pin, "12345\n");
@@ -30,9 +30,9 @@ TEST(TOnlineCommandLineTest, DemoFolderImportAndExecuteOverTheSimulatedDecoder) 
   ASSERT_EQ(run(cli + "import profile 00000001.@fr '" + (data.path() / "Beispiel Lieferanten.csv").string() +
                 "' --account 2 --key 51000 > /dev/null 2>&1"),
             0);
-  EXPECT_EQ(run(cli + "execute --channel t-online --yes --pin-fd 3 3< '" + pin.string() + "' > '" + out.string() +
-                "' 2>&1"),
-            0)
+  EXPECT_EQ(
+      run(cli + "execute --channel t-online --yes --pin-fd 3 3< '" + pin.string() + "' > '" + out.string() + "' 2>&1"),
+      0)
       << fd::test::readFile(out);
   const std::string shown = fd::test::readFile(out);
   EXPECT_NE(shown.find("(Überweisung): Ja - Zahlungen wurden übertragen."), std::string::npos) << shown;

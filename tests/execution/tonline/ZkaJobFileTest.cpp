@@ -21,11 +21,18 @@ JobPayment payment(std::int64_t cents, const std::string& name, const std::strin
 std::string pad(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }
 
 TEST(ZkaJobFileTest, FixedLayoutByteForByte) {
-  const std::vector<JobPayment> payments = {payment(29, "Müller & Söhne"), payment(1999, "Schmidt", "53000", {"Lohn", "Dezember"})};
-  const std::string first = "001" "37040044" "0532013000" + pad("M\xDCLLER & S\xD6HNE", 27) + "00000000029" +
-                            pad("RECHNUNG 4711", 27) + pad("", 27) + "51000";
-  const std::string second = "002" "37040044" "0532013000" + pad("SCHMIDT", 27) + "00000000000" +
-                             pad("LOHN", 27) + pad("DEZEMBER", 27) + "53000";
+  const std::vector<JobPayment> payments = {payment(29, "Müller & Söhne"),
+                                            payment(1999, "Schmidt", "53000", {"Lohn", "Dezember"})};
+  const std::string first =
+      "001"
+      "37040044"
+      "0532013000" +
+      pad("M\xDCLLER & S\xD6HNE", 27) + "00000000029" + pad("RECHNUNG 4711", 27) + pad("", 27) + "51000";
+  const std::string second =
+      "002"
+      "37040044"
+      "0532013000" +
+      pad("SCHMIDT", 27) + "00000000000" + pad("LOHN", 27) + pad("DEZEMBER", 27) + "53000";
   const std::string second1999 = second.substr(0, 48) + "00000001999" + second.substr(59);
   // six records per line: six blanks after each; one line for both
   EXPECT_EQ(zkaFixedLayout(payments, 6, 2026), first + "      " + second1999 + "      \r\n");
@@ -55,8 +62,21 @@ TEST(ZkaJobFileTest, VariableLayoutByteForByte) {
       payment(1999, "Schmidt", "54000", {}),
   };
   EXPECT_EQ(zkaVariableLayout(payments, group, 2026),
-            "001" "37040044" "0532013000" "M\xDCLLER!" "00000000029" "RECHNUNG 1\xA7KUNDE 7!" "51000"
-            "002" "37040044" "0532013000" "SCHMIDT!" "00000001999" "!" "54006" "\r\n");
+            "001"
+            "37040044"
+            "0532013000"
+            "M\xDCLLER!"
+            "00000000029"
+            "RECHNUNG 1\xA7KUNDE 7!"
+            "51000"
+            "002"
+            "37040044"
+            "0532013000"
+            "SCHMIDT!"
+            "00000001999"
+            "!"
+            "54006"
+            "\r\n");
   EXPECT_EQ(zkaJobFile(payments, group, 2026), zkaVariableLayout(payments, group, 2026));
   group.anzahlVwz = 2;
   EXPECT_EQ(zkaJobFile(payments, group, 2026), zkaFixedLayout(payments, 7, 2026));

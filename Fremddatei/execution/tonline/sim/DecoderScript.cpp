@@ -15,9 +15,7 @@ struct Token {
   std::string text;
 };
 
-bool isWordChar(char c) {
-  return c != ' ' && c != '\t' && c != '"' && c != ',' && c != '=';
-}
+bool isWordChar(char c) { return c != ' ' && c != '\t' && c != '"' && c != ',' && c != '='; }
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -84,7 +82,8 @@ class Reader {
   }
   void keyword(const char* word) {
     const Token& t = next(std::string("\"") + word + "\"");
-    if (t.kind != TokenKind::Word || lower(t.text) != word) fail(std::string("\"") + word + "\" erwartet statt " + t.text);
+    if (t.kind != TokenKind::Word || lower(t.text) != word)
+      fail(std::string("\"") + word + "\" erwartet statt " + t.text);
   }
   void finish() const {
     if (pos_ < tokens_.size()) fail("unerwartet: " + tokens_[pos_].text);
@@ -103,14 +102,25 @@ class Reader {
 };
 
 const std::map<std::string, Op>& keywords() {
-  static const std::map<std::string, Op> map = {
-      {"send", Op::Send},         {"waitdct", Op::WaitDct},       {"getsh", Op::GetSh},
-      {"getstate", Op::GetState}, {"getversion", Op::GetVersion}, {"get", Op::Get},
-      {"getcurpos", Op::GetCurPos}, {"whatdct", Op::WhatDct},     {"delblanks", Op::DelBlanks},
-      {"strcat", Op::StrCat},     {"set", Op::Set},               {"call", Op::Call},
-      {"if", Op::If},             {"ifnot", Op::IfNot},           {"goto", Op::Goto},
-      {"append", Op::Append},     {"write", Op::Write},           {"disconnect", Op::Disconnect},
-      {"end", Op::End}};
+  static const std::map<std::string, Op> map = {{"send", Op::Send},
+                                                {"waitdct", Op::WaitDct},
+                                                {"getsh", Op::GetSh},
+                                                {"getstate", Op::GetState},
+                                                {"getversion", Op::GetVersion},
+                                                {"get", Op::Get},
+                                                {"getcurpos", Op::GetCurPos},
+                                                {"whatdct", Op::WhatDct},
+                                                {"delblanks", Op::DelBlanks},
+                                                {"strcat", Op::StrCat},
+                                                {"set", Op::Set},
+                                                {"call", Op::Call},
+                                                {"if", Op::If},
+                                                {"ifnot", Op::IfNot},
+                                                {"goto", Op::Goto},
+                                                {"append", Op::Append},
+                                                {"write", Op::Write},
+                                                {"disconnect", Op::Disconnect},
+                                                {"end", Op::End}};
   return map;
 }
 
@@ -119,27 +129,23 @@ Command parseCommand(Op op, Reader& r) {
   c.op = op;
   switch (op) {
     case Op::Send:
-    case Op::Call:
-      c.args.push_back({true, r.quoted()});
-      break;
+    case Op::Call: c.args.push_back({true, r.quoted()}); break;
     case Op::WaitDct:
     case Op::Disconnect:
-    case Op::End:
-      break;
+    case Op::End: break;
     case Op::GetSh:
     case Op::GetState:
     case Op::GetVersion:
     case Op::WhatDct:
-    case Op::DelBlanks:
-      c.names.push_back(r.name());
-      break;
+    case Op::DelBlanks: c.names.push_back(r.name()); break;
     case Op::Get:
       c.names.push_back(r.name());
       r.sign(TokenKind::Equals, "=");
       for (int i = 0; i < 4; ++i) {
         if (i > 0) r.sign(TokenKind::Comma, ",");
         const std::string corner = r.quoted();
-        if (corner.empty() || !std::all_of(corner.begin(), corner.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }))
+        if (corner.empty() || !std::all_of(corner.begin(), corner.end(),
+                                           [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }))
           r.fail("Spalte oder Zeile ist keine Zahl: \"" + corner + "\"");
         c.args.push_back({true, corner});
       }
@@ -163,9 +169,7 @@ Command parseCommand(Op op, Reader& r) {
       r.keyword("goto");
       c.label = r.name();
       break;
-    case Op::Goto:
-      c.label = r.name();
-      break;
+    case Op::Goto: c.label = r.name(); break;
     case Op::Append:
     case Op::Write:
       c.args.push_back(r.operand());
@@ -179,9 +183,8 @@ Command parseCommand(Op op, Reader& r) {
 
 bool isLabelLine(std::string_view line) {
   if (line.size() < 2 || line.back() != ':') return false;
-  return std::all_of(line.begin(), line.end() - 1, [](char ch) {
-    return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
-  });
+  return std::all_of(line.begin(), line.end() - 1,
+                     [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; });
 }
 
 std::vector<std::string_view> splitLines(std::string_view bytes) {

@@ -13,7 +13,9 @@ namespace fd::decodersim {
 class ScriptSyntaxError : public std::runtime_error {
  public:
   ScriptSyntaxError(std::string file, int line, const std::string& what)
-      : std::runtime_error(file + ", Zeile " + std::to_string(line) + ": " + what), file_(std::move(file)), line_(line) {}
+      : std::runtime_error(file + ", Zeile " + std::to_string(line) + ": " + what),
+        file_(std::move(file)),
+        line_(line) {}
   const std::string& file() const { return file_; }
   int line() const { return line_; }
 
@@ -23,8 +25,25 @@ class ScriptSyntaxError : public std::runtime_error {
 };
 
 enum class Op {
-  Send, WaitDct, GetSh, GetState, GetVersion, Get, GetCurPos, WhatDct, DelBlanks, StrCat, Set, Call,
-  If, IfNot, Goto, Append, Write, Disconnect, End
+  Send,
+  WaitDct,
+  GetSh,
+  GetState,
+  GetVersion,
+  Get,
+  GetCurPos,
+  WhatDct,
+  DelBlanks,
+  StrCat,
+  Set,
+  Call,
+  If,
+  IfNot,
+  Goto,
+  Append,
+  Write,
+  Disconnect,
+  End
 };
 
 // A text argument is either a quoted literal or the name of a variable.
@@ -35,8 +54,8 @@ struct Operand {
 
 struct Command {
   Op op;
-  int line = 0;              // 1-based line in its file
-  std::string source;        // the line as written, for the log
+  int line = 0;                    // 1-based line in its file
+  std::string source;              // the line as written, for the log
   std::vector<std::string> names;  // variables: target (and second) name
   std::vector<Operand> args;       // texts, files, rectangle corners
   std::string label;               // goto target

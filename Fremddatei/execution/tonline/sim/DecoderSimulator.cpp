@@ -37,8 +37,14 @@ std::string maskedKeys(const std::string& text) {
   for (const Key& key : parseKeys(text)) {
     switch (key.kind) {
       case KeyKind::Clear: out += "\\c"; break;
-      case KeyKind::Star: out += "\\*"; inPageNumber = true; break;
-      case KeyKind::Hash: out += "\\#"; inPageNumber = false; break;
+      case KeyKind::Star:
+        out += "\\*";
+        inPageNumber = true;
+        break;
+      case KeyKind::Hash:
+        out += "\\#";
+        inPageNumber = false;
+        break;
       case KeyKind::EndOfInput: out += "\\."; break;
       case KeyKind::Char: out += inPageNumber ? key.c : '*'; break;
     }
@@ -102,21 +108,13 @@ void DecoderSimulator::execute(const Script& script, std::size_t& pc, int depth,
   auto var = [&](std::size_t i) -> std::string& { return variables_[lower(c.names[i])]; };
   auto jump = [&] { pc = script.labels.at(c.label); };
   switch (c.op) {
-    case Op::Send:
-      send(c.args[0].text);
-      break;
+    case Op::Send: send(c.args[0].text); break;
     case Op::WaitDct:
       if (model_.pageDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(model_.pageDelayMs));
       break;
-    case Op::GetSh:
-      var(0) = page() ? page()->code : std::string();
-      break;
-    case Op::GetState:
-      var(0) = connected_ ? "CONNECTED" : "DISCONNECTED";
-      break;
-    case Op::GetVersion:
-      var(0) = model_.version;
-      break;
+    case Op::GetSh: var(0) = page() ? page()->code : std::string(); break;
+    case Op::GetState: var(0) = connected_ ? "CONNECTED" : "DISCONNECTED"; break;
+    case Op::GetVersion: var(0) = model_.version; break;
     case Op::Get:
       var(0) = rectangle(std::stoi(c.args[0].text), std::stoi(c.args[1].text), std::stoi(c.args[2].text),
                          std::stoi(c.args[3].text));
@@ -125,32 +123,22 @@ void DecoderSimulator::execute(const Script& script, std::size_t& pc, int depth,
       var(0) = std::to_string(page() ? page()->cursorX : 1);
       var(1) = std::to_string(page() ? page()->cursorY : kScreenRows);
       break;
-    case Op::WhatDct:
-      var(0) = page() ? page()->dct : std::string();
-      break;
-    case Op::DelBlanks:
-      std::erase(var(0), ' ');
-      break;
+    case Op::WhatDct: var(0) = page() ? page()->dct : std::string(); break;
+    case Op::DelBlanks: std::erase(var(0), ' '); break;
     case Op::StrCat: {
       const std::string second = var(1);
       var(0) += second;
       break;
     }
-    case Op::Set:
-      var(0) = c.args[0].text;
-      break;
-    case Op::Call:
-      variables_["callval"] = runScript(c.args[0].text, depth + 1);
-      break;
+    case Op::Set: var(0) = c.args[0].text; break;
+    case Op::Call: variables_["callval"] = runScript(c.args[0].text, depth + 1); break;
     case Op::If:
       if (var(0) == c.args[0].text) jump();
       break;
     case Op::IfNot:
       if (var(0) != c.args[0].text) jump();
       break;
-    case Op::Goto:
-      jump();
-      break;
+    case Op::Goto: jump(); break;
     case Op::Append:
     case Op::Write: {
       const std::string text = c.args[0].literal ? expandLineEnds(c.args[0].text) : value(c.args[0]) + "\r\n";
@@ -161,9 +149,7 @@ void DecoderSimulator::execute(const Script& script, std::size_t& pc, int depth,
       connected_ = false;
       log_ << "  Verbindung getrennt\n";
       break;
-    case Op::End:
-      ended = true;
-      break;
+    case Op::End: ended = true; break;
   }
 }
 
@@ -180,9 +166,7 @@ void DecoderSimulator::send(const std::string& text) {
         buffer_.clear();
         pageNumber_.reset();
         break;
-      case KeyKind::Star:
-        pageNumber_ = std::string();
-        break;
+      case KeyKind::Star: pageNumber_ = std::string(); break;
       case KeyKind::Hash:
         if (pageNumber_) {
           const std::string number = *pageNumber_;
@@ -192,9 +176,7 @@ void DecoderSimulator::send(const std::string& text) {
           buffer_ += '#';
         }
         break;
-      case KeyKind::EndOfInput:
-        completeInput();
-        break;
+      case KeyKind::EndOfInput: completeInput(); break;
       case KeyKind::Char:
         if (pageNumber_) {
           *pageNumber_ += key.c;

@@ -30,7 +30,7 @@ class StepLimitReached : public std::runtime_error {
 
 struct SimulatorOptions {
   std::filesystem::path macroFolder;
-  long maxSteps = 200000;  // commands executed in all, calls included
+  long maxSteps = 200000;                 // commands executed in all, calls included
   std::chrono::seconds maxDuration{600};  // and the wall-clock time the pages may take
   int maxCallDepth = 16;
 };
@@ -71,12 +71,12 @@ class DecoderSimulator {
 
   bool connected_ = false;
   bool lineDropped_ = false;
-  std::string current_;              // page id; empty while no page is shown
-  bool missingPage_ = false;         // the system page "Seite nicht vorhanden"
-  std::string buffer_;               // typed input of the current field
+  std::string current_;                    // page id; empty while no page is shown
+  bool missingPage_ = false;               // the system page "Seite nicht vorhanden"
+  std::string buffer_;                     // typed input of the current field
   std::optional<std::string> pageNumber_;  // digits typed after "\*"
-  int inputs_ = 0;                   // inputs the current page received
-  int lastDataInputs_ = 0;           // inputs the last data page received
+  int inputs_ = 0;                         // inputs the current page received
+  int lastDataInputs_ = 0;                 // inputs the last data page received
 };
 
 // The send text as the log shows it: keys and page numbers as typed, everything else

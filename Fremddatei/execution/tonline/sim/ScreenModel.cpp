@@ -29,8 +29,7 @@ Page readPage(const std::string& id, const json& j) {
     page.rows[number] = toAnsi(text.get<std::string>()).substr(0, kScreenColumns);
   }
   const json keys = j.value("keys", json::object());
-  for (const auto& [input, target] : keys.items())
-    page.keys[toAnsi(input)] = target.get<std::string>();
+  for (const auto& [input, target] : keys.items()) page.keys[toAnsi(input)] = target.get<std::string>();
   page.inputs = j.value("inputs", 0);
   page.then = j.value("then", "");
   page.fieldWidth = j.value("fieldWidth", 0);

@@ -47,8 +47,8 @@ struct Page {
   std::string code;
   std::string dct = "1";
   int cursorX = 1, cursorY = kScreenRows;
-  std::map<int, std::string> rows;            // ANSI bytes, at most 40 per row
-  std::map<std::string, std::string> keys;    // input → page
+  std::map<int, std::string> rows;          // ANSI bytes, at most 40 per row
+  std::map<std::string, std::string> keys;  // input → page
   int inputs = 0;
   std::string then;
   int fieldWidth = 0;

@@ -49,8 +49,10 @@ int main(int argc, char** argv) {
       } catch (const std::exception&) {
       }
       if (value < 1) return usage(args[i] + " erwartet eine positive Zahl");
-      if (args[i] == "--max-steps") options.maxSteps = value;
-      else options.maxDuration = std::chrono::seconds(value);
+      if (args[i] == "--max-steps")
+        options.maxSteps = value;
+      else
+        options.maxDuration = std::chrono::seconds(value);
       ++i;
     } else {
       return usage("unbekanntes Argument " + args[i]);
