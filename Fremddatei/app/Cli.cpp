@@ -181,6 +181,7 @@ std::vector<CliCommand> appCommands(const DemoSetup& demo) {
          if (!args.positional.empty()) throw UsageError("init erwartet keine weiteren Wörter");
          auto folder = ctx.dataFolder();
          store::createSchema(folder);
+         if (demo.prepareFolder) demo.prepareFolder(ctx);
          if (args.has("demo")) {
            for (const auto& line : createDemoData(ctx.storeConfig(), demo.options)) ctx.out << "Angelegt: " << line << "\n";
            if (demo.complete) demo.complete(ctx);

@@ -77,8 +77,10 @@ const char* channelName(char preference);
 int runCli(const std::vector<CliCommand>& commands, const std::vector<std::string>& words, std::ostream& out,
            std::ostream& err, std::istream& in);
 
-// What "init --demo" needs from the layers above the app core.
+// What "init" needs from the layers above the app core.
 struct DemoSetup {
+  // Runs on every init after the databases exist (e.g. writes the report definitions).
+  std::function<void(CliContext&)> prepareFolder;
   DemoOptions options;
   // Runs after the demo rows were added (e.g. loads the bank directory when it is empty).
   std::function<void(CliContext&)> complete;

@@ -97,27 +97,10 @@ std::vector<std::string> databaseFiles() {
 
 namespace {
 
-struct ColumnDef {
-  std::string name;  // as written, possibly "quoted"
-  std::string type;
-};
-
 std::string trim(const std::string& s) {
   auto b = s.find_first_not_of(' ');
   auto e = s.find_last_not_of(' ');
   return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
-
-std::vector<ColumnDef> parseColumns(const std::string& spec) {
-  std::vector<ColumnDef> out;
-  std::stringstream ss(spec);
-  std::string item;
-  while (std::getline(ss, item, ',')) {
-    item = trim(item);
-    auto sp = item.rfind(' ');
-    out.push_back({item.substr(0, sp), item.substr(sp + 1)});
-  }
-  return out;
 }
 
 std::string sqlType(const std::string& type) {
@@ -157,6 +140,18 @@ std::string lower(std::string s) {
 
 }  // namespace
 
+std::vector<ColumnDef> columnsOf(const TableDef& table) {
+  std::vector<ColumnDef> out;
+  std::stringstream ss(table.columns);
+  std::string item;
+  while (std::getline(ss, item, ',')) {
+    item = trim(item);
+    auto sp = item.rfind(' ');
+    out.push_back({item.substr(0, sp), item.substr(sp + 1)});
+  }
+  return out;
+}
+
 void createSchema(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
   for (const std::string& file : databaseFiles()) {
@@ -173,7 +168,7 @@ void createSchema(const std::filesystem::path& folder) {
       exec(db, "BEGIN IMMEDIATE");
       for (const TableDef& t : schema()) {
         if (t.file != file) continue;
-        auto columns = parseColumns(t.columns);
+        auto columns = columnsOf(t);
         std::set<std::string> have = existingColumns(db, t.name);
         if (have.empty()) {
           std::string body;

@@ -22,6 +22,13 @@ struct TableDef {
 };
 
 const std::vector<TableDef>& schema();
+
+struct ColumnDef {
+  std::string name;  // as written, possibly "quoted"
+  std::string type;  // auto, long, int, double, bool, date, time, text, memo
+};
+// The columns of one table as its definition lists them.
+std::vector<ColumnDef> columnsOf(const TableDef& table);
 std::vector<std::string> databaseFiles();
 
 // Creates every database file, table, column and index that is missing in folder.

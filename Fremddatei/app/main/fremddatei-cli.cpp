@@ -15,6 +15,10 @@
 #include "Fremddatei/execution/mschluesseln.h"
 #include "Fremddatei/execution/tonline/TOnlineChannel.h"
 #include "Fremddatei/freeimport/FreeImportCli.h"
+#include "Fremddatei/results/ResultsCli.h"
+#ifdef FD_WITH_RENDER
+#include "Fremddatei/results/render/DruckenCli.h"
+#endif
 #include "Fremddatei/store/Database.h"
 #include "Fremddatei/utilities/UtilitiesCli.h"
 #include "Fremddatei/validation/BankDirectoryImport.h"
@@ -94,6 +98,7 @@ int main(int argc, char** argv) {
   demo.options.storedTan = [](const std::string& tan) {
     return fd::execution::storedTan(tan, fd::execution::Scrambling::fromProfile());
   };
+  demo.prepareFolder = fd::writeMissingReportDefinitions;
   std::vector<fd::CliCommand> commands = fd::appCommands(demo);
   for (auto& c : fd::validationCommands()) commands.push_back(std::move(c));
   for (auto& c : fd::dtausCommands()) commands.push_back(std::move(c));
@@ -103,6 +108,10 @@ int main(int argc, char** argv) {
   static const fd::execution::ChannelRegistry channels = makeChannels();
   for (auto& c : fd::executionCommands(channels)) commands.push_back(std::move(c));
   for (auto& c : fd::hbci::kontaktCommands()) commands.push_back(std::move(c));
+  for (auto& c : fd::resultsCommands()) commands.push_back(std::move(c));
+#ifdef FD_WITH_RENDER
+  for (auto& c : fd::printCommands()) commands.push_back(std::move(c));
+#endif
   std::vector<std::string> words(argv + 1, argv + argc);
   return fd::runCli(commands, words, std::cout, std::cerr, std::cin);
 }

@@ -1,0 +1,12 @@
+#pragma once
+// "fremddatei-cli drucken protokoll|zahlungen … --pdf FILE": the result overview's print
+// runs into a PDF file, for scripts and tests.
+#include <vector>
+
+#include "Fremddatei/app/Cli.h"
+
+namespace fd {
+
+std::vector<CliCommand> printCommands();
+
+}  // namespace fd
