@@ -107,15 +107,16 @@ std::string paymentDefinition(const std::string& title, const std::string& paper
          "Zeilen je Seite: " + std::to_string(rowsPerPage) + "\nVorlage:\n" + page(kPaymentHead + body + kPaymentTotals);
 }
 
-const char* const kListe = R"(<table cellspacing="0" cellpadding="2" width="100%">
-<tr><th>Nr.</th><th>Name</th><th>Ort</th><th>BLZ</th><th>Konto-Nr.</th><th>Verwendungszweck</th><th>TS</th><th class="betrag">Betrag</th><th>Whg.</th></tr>
-{{#Zeilen}}<tr><td>{{Zahlungen.ZahlungNr}}</td><td>{{EmpfZahlpfl.E_NameEins}}</td><td>{{EmpfZahlpfl.E_Ort}}</td><td>{{EmpfZahlpfl.E_BLZ}}</td><td>{{EmpfZahlpfl.E_KontoNr}}</td><td>{{Zahlungen.VWZ1}}</td><td>{{Zahlungen.Textschluessel}}</td><td class="betrag">{{Zahlungen.Zahlbetrag}}</td><td>{{Zahlungen.Waehrung}}</td></tr>
+// Six cells a row: a full run's list must render quickly, and every table cell costs.
+const char* const kListe = R"(<table cellspacing="0" cellpadding="1" width="100%">
+<tr><th>Nr.</th><th>Name, Ort</th><th>BLZ / Konto-Nr.</th><th>Verwendungszweck</th><th>Textschl.</th><th class="betrag">Betrag</th></tr>
+{{#Zeilen}}<tr><td>{{Zahlungen.ZahlungNr}}</td><td>{{EmpfZahlpfl.E_NameEins}}, {{EmpfZahlpfl.E_Ort}}</td><td>{{EmpfZahlpfl.E_BLZ}} / {{EmpfZahlpfl.E_KontoNr}}</td><td>{{Zahlungen.VWZ1}}</td><td>{{Zahlungen.Textschluessel}}</td><td align="right">{{Zahlungen.Zahlbetrag}} {{Zahlungen.Waehrung}}</td></tr>
 {{/Zeilen}}</table>
 )";
 
 const char* const kKurz = R"(<table cellspacing="0" cellpadding="2" width="100%">
-<tr><th>Name</th><th>BLZ</th><th>Konto-Nr.</th><th class="betrag">Betrag</th><th>Whg.</th></tr>
-{{#Zeilen}}<tr><td>{{EmpfZahlpfl.E_NameEins}}</td><td>{{EmpfZahlpfl.E_BLZ}}</td><td>{{EmpfZahlpfl.E_KontoNr}}</td><td class="betrag">{{Zahlungen.Zahlbetrag}}</td><td>{{Zahlungen.Waehrung}}</td></tr>
+<tr><th>Name</th><th>BLZ</th><th>Konto-Nr.</th><th class="betrag">Betrag</th></tr>
+{{#Zeilen}}<tr><td>{{EmpfZahlpfl.E_NameEins}}</td><td>{{EmpfZahlpfl.E_BLZ}}</td><td>{{EmpfZahlpfl.E_KontoNr}}</td><td align="right">{{Zahlungen.Zahlbetrag}} {{Zahlungen.Waehrung}}</td></tr>
 {{/Zeilen}}</table>
 )";
 
@@ -141,8 +142,8 @@ const char* const kEinzel = R"({{#Zeilen}}
 std::vector<DefaultReport> defaultReports() {
   return {
       {"Protokoll.rpt", std::string(kProtokoll) + page(kProtokollBody)},
-      {"AusZahlungen.rpt", paymentDefinition("Ausgeführte Zahlungen (Liste)", "A4 quer", 30, kListe)},
-      {"ZahlungKurz.rpt", paymentDefinition("Ausgeführte Zahlungen (Kurzform)", "A4 hoch", 50, kKurz)},
+      {"AusZahlungen.rpt", paymentDefinition("Ausgeführte Zahlungen (Liste)", "A4 quer", 28, kListe)},
+      {"ZahlungKurz.rpt", paymentDefinition("Ausgeführte Zahlungen (Kurzform)", "A4 hoch", 55, kKurz)},
       {"AusZahlungEinzel.rpt", paymentDefinition("Ausgeführte Zahlungen (Einzelzahlungen)", "A4 hoch", 1, kEinzel)},
   };
 }

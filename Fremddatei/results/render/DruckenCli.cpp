@@ -74,8 +74,10 @@ int drucken(CliContext& ctx, const CliArgs& args) {
     const int sheets = results::writePdf(reports, *pdf);
     std::size_t rows = 0;
     for (const auto& r : reports) rows += r.rows;
+    const bool payments = args.positional[0] == "zahlungen";
     ctx.out << reports.size() << (reports.size() == 1 ? " Bericht" : " Berichte") << " mit " << rows
-            << (args.positional[0] == "zahlungen" ? " Zahlungen" : " Sendeaufträgen") << " auf " << sheets
+            << (payments ? (rows == 1 ? " Zahlung" : " Zahlungen") : (rows == 1 ? " Sendeauftrag" : " Sendeaufträgen"))
+            << " auf " << sheets
             << (sheets == 1 ? " Seite" : " Seiten") << " in " << *pdf << "\n";
   } catch (const results::ReportError& e) {
     ctx.err << e.what() << "\n";
