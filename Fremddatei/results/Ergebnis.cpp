@@ -2,7 +2,7 @@
 
 namespace fd::results {
 
-std::string sendJobQuery(const store::Database& senden) {
+std::string sendJobQuery(store::Database& senden) {
   return "select Senden.lfdNr, Senden.Auf_Nr, Senden.AuftragZa, Senden.AusfuehrungAm, Senden.AusfuehrungAmUhrzeit, "
          "Auftraggeber.Bezeichnung, Senden.Waehrung, Senden.Bank, Senden.Betrag, Senden.Einzel, Senden.Sammel, "
          "Senden.ausgefuehrt, Senden.InfoAus, Senden.Ausfuehrung FROM " +

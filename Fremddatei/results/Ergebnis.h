@@ -30,7 +30,7 @@ struct SendJob {
 
 // The list's query without its order clause (the active jobs of the run that have an
 // order class, joined with their ordering account).
-std::string sendJobQuery(const store::Database& senden);
+std::string sendJobQuery(store::Database& senden);
 inline constexpr const char* kInitialOrder = " order by Auftraggeber.Bezeichnung";
 
 // The jobs in the order given (an order clause such as kInitialOrder).

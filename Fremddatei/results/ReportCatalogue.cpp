@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Fremddatei/results/ReportFormula.h"
+#include "Fremddatei/store/Money.h"
 #include "Fremddatei/store/Schema.h"
 
 namespace fd::results {
@@ -99,15 +100,7 @@ std::string fieldType(const std::string& table, const std::string& column) {
 
 long long cents(const store::Value& value) { return std::llround(value.number() * 100.0); }
 
-std::string formatCents(long long value) {
-  const bool negative = value < 0;
-  const unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : value;
-  std::string euros = std::to_string(v / 100);
-  for (int i = static_cast<int>(euros.size()) - 3; i > 0; i -= 3) euros.insert(static_cast<std::size_t>(i), ".");
-  char rest[4];
-  std::snprintf(rest, sizeof rest, "%02llu", v % 100);
-  return (negative ? "-" : "") + euros + "," + rest;
-}
+std::string formatCents(long long value) { return formatGerman(Money::eur(value)); }
 
 std::string displayText(const store::Value& value, const std::string& type) {
   if (value.isNull()) return {};

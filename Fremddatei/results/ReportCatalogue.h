@@ -52,7 +52,8 @@ store::Value computeField(const ComputedField& field, const std::vector<store::V
 // "13.12.2026", Booleans as "Ja"/"Nein", Null as "".
 std::string displayText(const store::Value& value, const std::string& type);
 
-// Amounts are handled in whole cents: the stored double rounded half away from zero.
+// Amounts are handled in whole cents: the stored double rounded half away from zero,
+// written in German notation ("1.234,56") whatever the currency.
 long long cents(const store::Value& value);
 std::string formatCents(long long cents);
 

@@ -68,6 +68,7 @@ std::vector<CliCommand> resultsCommands() {
       {"ergebnis",
        "ergebnis [--data ORDNER]   die Sendeaufträge der letzten Übertragung mit Ergebnis und Meldungen",
        {},
+       {},
        ergebnis},
   };
 }

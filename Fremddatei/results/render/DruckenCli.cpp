@@ -94,6 +94,7 @@ std::vector<CliCommand> printCommands() {
        "drucken protokoll|zahlungen [--data ORDNER] [--job LFDNR | --alle] [--format 0|1|2] [--sort N] [--absteigend] "
        "--pdf DATEI   Protokoll oder ausgeführte Zahlungen der letzten Übertragung als PDF",
        {"alle", "absteigend"},
+       {"job", "format", "sort", "pdf"},
        drucken},
   };
 }
