@@ -245,6 +245,25 @@ TEST_F(HbciChannelTest, RejectedOrderLeavesItsPaymentPendingAndTheJobPartlyDone)
   EXPECT_EQ(bank->orders().size(), 3u);
 }
 
+TEST_F(HbciChannelTest, DialogAbortedByTheBankStopsTheOrdersThatFollow) {
+  startBank({"--rule", "*|ABBRUCH|abort"});
+  contact("Testbank", bank->url(), bank->caFile().string());
+  long giro = orderingAccount("4711001");
+  long first = payment(giro, "Einzelüberweisung", "51000", 10.00, "EINS");
+  long aborted = payment(giro, "Einzelüberweisung", "51000", 20.00, "ABBRUCH");
+  long third = payment(giro, "Einzelüberweisung", "51000", 30.00, "DREI");
+  job(giro, "4711001", "Überweisung", "Testbank");
+
+  run();
+
+  EXPECT_EQ(zahlung(first)["Status"].text(), "ausfremd");
+  EXPECT_EQ(zahlung(aborted)["Status"].text(), "fremd");
+  EXPECT_EQ(zahlung(aborted)["Grund"].text(), "Dialog abgebrochen. (9800)");
+  EXPECT_EQ(zahlung(third)["Status"].text(), "fremd");
+  EXPECT_EQ(outcome("Überweisung", giro).first, "Teilweise");
+  EXPECT_EQ(bank->orders().size(), 1u);
+}
+
 TEST_F(HbciChannelTest, OrderTheBankDoesNotOfferFailsWith20000) {
   startBank({"--segments", "HIUEBS:4,HISUBS:5,HIKAZS:5"});
   contact("Testbank", bank->url(), bank->caFile().string());
