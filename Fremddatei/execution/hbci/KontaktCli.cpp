@@ -25,7 +25,8 @@ long number(const std::string& text, const std::string& what) {
 }
 
 int add(CliContext& ctx, const CliArgs& args) {
-  if (!args.positional.empty()) throw UsageError("kontakt anlegen erwartet nur Optionen");
+  // "--konto 1 2 3" and "--konto 1 --konto 2" both bind several accounts.
+  if (!args.positional.empty() && !args.has("konto")) throw UsageError("kontakt anlegen erwartet nur Optionen");
   NewContact c;
   c.name = required(args, "name");
   c.url = required(args, "url");
@@ -36,14 +37,15 @@ int add(CliContext& ctx, const CliArgs& args) {
   if (auto v = args.value("ca")) c.caFile = *v;
   if (auto v = args.value("medium")) c.speichermedium = *v;
   for (const auto& k : args.values("konto")) c.konten.push_back(number(k, "Auftraggeberkonto"));
+  for (const auto& k : args.positional) c.konten.push_back(number(k, "Auftraggeberkonto"));
   try {
     addContact(ctx.storeConfig(), c);
   } catch (const ContactRefused& e) {
     ctx.err << e.what() << "\n";
     return 1;
   }
-  ctx.out << "HBCI-Kontakt \"" << c.name << "\" angelegt für " << c.konten.size() << " Auftraggeberkonto"
-          << (c.konten.size() == 1 ? "" : "en") << ".\n";
+  ctx.out << "HBCI-Kontakt \"" << c.name << "\" angelegt für " << c.konten.size()
+          << (c.konten.size() == 1 ? " Auftraggeberkonto" : " Auftraggeberkonten") << ".\n";
   return 0;
 }
 

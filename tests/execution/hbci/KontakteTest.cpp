@@ -2,7 +2,10 @@
 // with a reason for bad input, listed without any PIN.
 #include <gtest/gtest.h>
 
+#include "Fremddatei/execution/hbci/KontaktCli.h"
 #include "Fremddatei/execution/hbci/Kontakte.h"
+
+#include <sstream>
 #include "tests/support/TestSupport.h"
 
 namespace fd::hbci {
@@ -55,6 +58,34 @@ TEST_F(KontakteTest, BadInputIsRefusedAndNothingIsAdded) {
   EXPECT_TRUE(listContacts(folder.config()).empty());
   addContact(folder.config(), good);
   EXPECT_THROW(addContact(folder.config(), good), ContactRefused);
+}
+
+TEST_F(KontakteTest, CommandLineAddsAndListsContactsWithoutPin) {
+  long a = account("4711001", "20041155"), b = account("3300000003", "20041155");
+  std::ostringstream out, err;
+  std::istringstream in;
+  auto cli = [&](std::vector<std::string> words) {
+    out.str({});
+    err.str({});
+    words.insert(words.end(), {"--data", folder.path().string()});
+    return runCli(kontaktCommands(), words, out, err, in);
+  };
+  EXPECT_EQ(cli({"kontakt", "anlegen", "--name", "Testbank", "--url", "https://127.0.0.1:3000/", "--blz", "20041155",
+                 "--benutzer", "testuser", "--version", "300", "--konto", std::to_string(a), std::to_string(b)}),
+            0)
+      << err.str();
+  EXPECT_EQ(out.str(), "HBCI-Kontakt \"Testbank\" angelegt für 2 Auftraggeberkonten.\n");
+  EXPECT_EQ(cli({"kontakt", "anlegen", "--name", "Zwei", "--url", "http://x/", "--blz", "20041155", "--benutzer", "u",
+                 "--konto", std::to_string(a)}),
+            1);
+  EXPECT_NE(err.str().find("https://"), std::string::npos);
+  EXPECT_EQ(cli({"kontakt", "anlegen", "--name", "Drei"}), 2);
+  EXPECT_EQ(cli({"kontakt", "liste"}), 0);
+  EXPECT_EQ(out.str(),
+            "Testbank\tKonto 3300000003\tBLZ 20041155\tBenutzer testuser\tKunde testuser\tHBCI 300\tPIN/TAN\t"
+            "https://127.0.0.1:3000/\n"
+            "Testbank\tKonto 4711001\tBLZ 20041155\tBenutzer testuser\tKunde testuser\tHBCI 300\tPIN/TAN\t"
+            "https://127.0.0.1:3000/\n");
 }
 
 }  // namespace
