@@ -60,9 +60,14 @@ void takeLock(const std::filesystem::path& lockFile) {
   throw std::runtime_error("Der T-Online-Decoder ist bereits geladen.");
 }
 
-bool nonEmpty(const std::filesystem::path& file) {
+// True when a file of that name in any spelling has content: the module creates
+// "online.tmp" empty, a decoder on a case-sensitive system may write "ONLINE.TMP" beside it.
+bool writtenAnyCase(const std::filesystem::path& folder, const std::string& name) {
   std::error_code ec;
-  return std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) > 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (lower(entry.path().filename().string()) == name && entry.is_regular_file(ec) && entry.file_size(ec) > 0)
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -159,11 +164,11 @@ DecoderEnd watchDecoder(DecoderProcess& decoder, const std::filesystem::path& ma
       return DecoderEnd::Stopped;
     }
     // The decoder's start centre needs no keystrokes here; that it is online is worth a line.
-    if (!online && nonEmpty(fileAnyCase(macroFolder, "online.tmp"))) {
+    if (!online && writtenAnyCase(macroFolder, "online.tmp")) {
       online = true;
       port.status("T-Online-Decoder ist online.");
     }
-    if (nonEmpty(fileAnyCase(macroFolder, "ende.tmp"))) {
+    if (writtenAnyCase(macroFolder, "ende.tmp")) {
       decoder.stop();
       return DecoderEnd::EndSignalled;
     }

@@ -221,6 +221,7 @@ TEST(DecoderProcessTest, WaitEndsByTimeLimitStopOrEndMarkerAndNeverHangs) {
                {false, true, -1, DecoderEnd::ProcessEnded}};
   for (const Case& c : cases) {
     fs::remove(macros / "ENDE.TMP");
+    fd::test::writeFile(macros / "ende.tmp", "");  // as the channel creates it; the decoder writes "ENDE.TMP"
     StopAfter port;
     port.polls = c.stopAfterPolls;
     const auto started = std::chrono::steady_clock::now();
