@@ -19,8 +19,6 @@ namespace fd::execution::tonline {
 
 namespace {
 
-constexpr const char* kDefaultLoginTemplate = "&KNR_MV&#&PIN1&";
-
 std::string now() {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -126,22 +124,6 @@ std::vector<ScriptJob> loadScriptJobs(const RunContext& context, const std::vect
   return list;
 }
 
-// The bank group's log-in template and the row of its confirmation line.
-struct GroupDialogue {
-  std::string loginTemplate = kDefaultLoginTemplate;
-  std::string endokRow = "3";
-};
-
-GroupDialogue readGroupDialogue(const store::StoreConfig& config, const std::string& gruppe) {
-  GroupDialogue d;
-  auto dialoge = store::Database::open(config, "DialogePro.mdb");
-  auto rs = dialoge->openRecordset("select * from gruppe where Gruppe = ?", {gruppe});
-  if (rs.eof()) return d;
-  if (const std::string t = trimmed(rs["Ueberweisungen"].text()); !t.empty()) d.loginTemplate = t;
-  if (const std::string r = trimmed(rs["ENDOK"].text()); r == "2" || r == "3") d.endokRow = r;
-  return d;
-}
-
 class TOnlineChannel : public ExecutionChannel {
  public:
   explicit TOnlineChannel(TOnlineSettings settings) : settings_(std::move(settings)) {}
@@ -152,6 +134,12 @@ class TOnlineChannel : public ExecutionChannel {
   void run(const RunContext& context, const std::vector<SendJob>& jobs, ExecutionPort& port,
            ResultSink& sink) override {
     const std::filesystem::path folder = macroFolderPath(settings_.decoderMacroFolder);
+    // The clean-up must not take the scripts from under a decoder of another run.
+    if (decoderRunning(folder)) {
+      port.status("Der T-Online-Decoder ist bereits geladen.");
+      port.tell({"Der T-Online-Decoder ist bereits geladen.", "Fremddatei senden ...", Severity::Critical});
+      return;
+    }
     MacroFolderCleanup cleanup(folder);
     const std::vector<ScriptJob> list = loadScriptJobs(context, jobs);
 
@@ -185,7 +173,7 @@ class TOnlineChannel : public ExecutionChannel {
       writeScript(folder / ("ch" + z + ".tmp"), {});
       writeScript(folder / ("cht" + z + ".tmp"), {});
 
-      const GroupDialogue dialogue = readGroupDialogue(context.store, s.gruppe);
+      const BankGroup group = readBankGroup(context.store, s.gruppe);
       JobScriptInput in;
       in.zaehler = s.zaehler;
       in.gruppe = s.gruppe;
@@ -193,13 +181,13 @@ class TOnlineChannel : public ExecutionChannel {
       in.previousBereich = previousBereich;
       in.gateway = s.gateway;
       in.tan = plainTan(s.tanStored, settings_.scrambling);
-      std::optional<std::vector<std::string>> login = expandLogin(dialogue.loginTemplate, s, *pin, in.tan, port);
+      std::optional<std::vector<std::string>> login = expandLogin(group.loginTemplate, s, *pin, in.tan, port);
       if (!login) return false;
       in.loginParts = std::move(*login);
       // the job file lies in the data folder, whatever the shared database says
       in.dataLines = dataLines(readBytes(context.store.folder / std::filesystem::path(s.ausDatei).filename()));
       in.pageCodeMode = settings_.pageCodeMode;
-      in.endokRow = dialogue.endokRow;
+      in.endokRow = group.endokRow;
       const JobScripts scripts = jobScripts(in, nextBlock);
       writeScript(folder / (std::to_string(n + 1) + ".tmp"), scripts.jobScript);
       for (const ScriptLines& block : scripts.blockScripts)

@@ -49,6 +49,12 @@ int recordJobFile(const RunContext& context, const SendJob& job, const std::file
   return 0;
 }
 
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 int yearOf(const RunClock& clock) { return clock.datum.size() >= 4 ? std::stoi(clock.datum.substr(0, 4)) : 2000; }
 
 }  // namespace
@@ -62,6 +68,8 @@ BankGroup readBankGroup(const store::StoreConfig& config, const std::string& gru
   group.ausfuehrung = rs["Ausführung"].text();
   if (!rs["Anzahl_VWZ"].isNull()) group.anzahlVwz = static_cast<int>(rs["Anzahl_VWZ"].integer());
   if (!rs["Anzahl_datensätze"].isNull()) group.anzahlDatensaetze = static_cast<int>(rs["Anzahl_datensätze"].integer());
+  if (const std::string t = trimmed(rs["Ueberweisungen"].text()); !t.empty()) group.loginTemplate = t;
+  if (const std::string r = trimmed(rs["ENDOK"].text()); r == "2" || r == "3") group.endokRow = r;
   return group;
 }
 

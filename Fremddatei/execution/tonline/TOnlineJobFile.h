@@ -14,7 +14,7 @@
 namespace fd::execution::tonline {
 
 // The group's row of table gruppe (DialogePro.mdb); a group without a row takes the fixed
-// layout with six payments per line.
+// layout with six payments per line and the log-in with account number and PIN.
 BankGroup readBankGroup(const store::StoreConfig& config, const std::string& gruppe);
 
 // Writes the job file of an ordinary bank from the job's marked EUR payments and records it

@@ -14,12 +14,15 @@ namespace fd::execution::tonline {
 // Longest line the bank's input page takes.
 inline constexpr std::size_t kBtxLineLength = 840;
 
-// A bank group's row in table gruppe (DialogePro.mdb), as far as the job file needs it.
+// A bank group's row in table gruppe (DialogePro.mdb): the layout of its job files and the
+// dialogue of its pages.
 struct BankGroup {
-  std::string name;           // Gruppe
-  std::string ausfuehrung;    // "ZKA" for the ZKA layouts
-  int anzahlVwz = 2;          // purpose lines the bank takes per payment
-  int anzahlDatensaetze = 6;  // payments per line of the fixed layout (7 or else 6)
+  std::string name;                               // Gruppe
+  std::string ausfuehrung;                        // "ZKA" for the ZKA layouts
+  int anzahlVwz = 2;                              // purpose lines the bank takes per payment
+  int anzahlDatensaetze = 6;                      // payments per line of the fixed layout (7 or else 6)
+  std::string loginTemplate = "&KNR_MV&#&PIN1&";  // Ueberweisungen: the log-in, "#" between sends
+  std::string endokRow = "3";                     // ENDOK: row of the bank's confirmation line
 };
 
 // The five characters of the text key: its first two digits and "000", except for "54"

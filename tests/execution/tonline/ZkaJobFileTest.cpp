@@ -18,6 +18,15 @@ JobPayment payment(std::int64_t cents, const std::string& name, const std::strin
   return p;
 }
 
+BankGroup group(const std::string& name, int anzahlVwz) {
+  BankGroup g;
+  g.name = name;
+  g.ausfuehrung = "ZKA";
+  g.anzahlVwz = anzahlVwz;
+  g.anzahlDatensaetze = 7;
+  return g;
+}
+
 std::string pad(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }
 
 TEST(ZkaJobFileTest, FixedLayoutByteForByte) {
@@ -56,12 +65,12 @@ TEST(ZkaJobFileTest, TextKeyOfCapitalFormingPaymentsCarriesTheYear) {
 }
 
 TEST(ZkaJobFileTest, VariableLayoutByteForByte) {
-  BankGroup group{"VOLKSBANKEN", "ZKA", 4, 7};
+  BankGroup volksbanken = group("VOLKSBANKEN", 4);
   const std::vector<JobPayment> payments = {
       payment(29, "  Müller  ", "51000", {"Rechnung 1", "", "Kunde 7"}),
       payment(1999, "Schmidt", "54000", {}),
   };
-  EXPECT_EQ(zkaVariableLayout(payments, group, 2026),
+  EXPECT_EQ(zkaVariableLayout(payments, volksbanken, 2026),
             "001"
             "37040044"
             "0532013000"
@@ -77,17 +86,17 @@ TEST(ZkaJobFileTest, VariableLayoutByteForByte) {
             "!"
             "54006"
             "\r\n");
-  EXPECT_EQ(zkaJobFile(payments, group, 2026), zkaVariableLayout(payments, group, 2026));
-  group.anzahlVwz = 2;
-  EXPECT_EQ(zkaJobFile(payments, group, 2026), zkaFixedLayout(payments, 7, 2026));
+  EXPECT_EQ(zkaJobFile(payments, volksbanken, 2026), zkaVariableLayout(payments, volksbanken, 2026));
+  volksbanken.anzahlVwz = 2;
+  EXPECT_EQ(zkaJobFile(payments, volksbanken, 2026), zkaFixedLayout(payments, 7, 2026));
 }
 
 TEST(ZkaJobFileTest, VariableLinesEndBefore840CharactersAndAfterTwentyPayments) {
-  BankGroup group{"VOLKSBANKEN", "ZKA", 14, 7};
+  const BankGroup volksbanken = group("VOLKSBANKEN", 14);
   // 59 characters a payment before its purpose lines: 3 + 8 + 10 + "NAME!" + 11 + ... + 5
   std::vector<std::string> purposes(14, std::string(27, 'X'));
   std::vector<JobPayment> payments(3, payment(100, "Name", "51000", purposes));
-  const std::string file = zkaVariableLayout(payments, group, 2026);
+  const std::string file = zkaVariableLayout(payments, volksbanken, 2026);
   std::vector<std::size_t> lengths;
   std::size_t start = 0;
   for (std::size_t end = file.find("\r\n"); end != std::string::npos; end = file.find("\r\n", start)) {
@@ -104,15 +113,15 @@ TEST(ZkaJobFileTest, VariableLinesEndBefore840CharactersAndAfterTwentyPayments) 
   EXPECT_EQ(start, file.size());
 
   std::vector<JobPayment> many(21, payment(100, "A", "51000", {}));
-  const std::string short21 = zkaVariableLayout(many, group, 2026);
+  const std::string short21 = zkaVariableLayout(many, volksbanken, 2026);
   const std::size_t firstEnd = short21.find("\r\n");
   EXPECT_EQ(firstEnd, 20u * (3 + 8 + 10 + 2 + 11 + 1 + 5));
   EXPECT_EQ(short21.substr(firstEnd + 2, 3), "021");
 }
 
 TEST(ZkaJobFileTest, InformatikKooperationMayEndALineInsideTheKey) {
-  const BankGroup split{"INFORMATIK KOOPERATION", "ZKA", 14, 7};
-  const BankGroup whole{"VOLKSBANKEN", "ZKA", 14, 7};
+  const BankGroup split = group("INFORMATIK KOOPERATION", 14);
+  const BankGroup whole = group("VOLKSBANKEN", 14);
   // Two payments with 13 purpose lines of 27 and a last one of 17: the second payment's key
   // starts at 837, so its first two characters still fit and the whole key does not.
   auto filled = [] {
