@@ -10,6 +10,7 @@
 #include <iterator>
 #include <tuple>
 
+#include "Fremddatei/execution/ExecutionDriver.h"
 #include "Fremddatei/execution/hbci/Dialog.h"
 #include "Fremddatei/execution/hbci/Feedback.h"
 #include "Fremddatei/store/Database.h"
@@ -76,7 +77,8 @@ bool runCommand(const std::string& command) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::string currentTime(const RunContext& context) { return context.clock.datum + " " + context.clock.uhrzeit; }
+// Status lines name the moment they were written, as the driver's own lines do.
+std::string currentTime() { return execution::shownDateTime(execution::RunClock::now()); }
 
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -108,7 +110,7 @@ class HbciRun {
                        [](const SendJob* a, const SendJob* b) { return a->bezeichnung < b->bezeichnung; });
       if (!runContact(key, members)) break;
     }
-    port_.status("Verbindung trennen... " + currentTime(context_));
+    port_.status("Verbindung trennen... " + currentTime());
     if (dialled_ && !settings_.keepConnection) runCommand(settings_.hangUpCommand);
   }
 
@@ -179,7 +181,7 @@ class HbciRun {
                                                       settings_.answerTimeoutMs});
       dialog_ = std::make_unique<HbciDialog>(
           *transport_, DialogIdentity{contact->blz, key.benutzerkennung, key.kundenId, key.hbciVersion}, std::move(*pin));
-      port_.status("Verbindungsaufbau zum Bank-Server... " + currentTime(context_));
+      port_.status("Verbindungsaufbau zum Bank-Server... " + currentTime());
       BankAnswer answer = dialog_->initialise();
       Evaluation e = evaluate(answer);
       show(e);

@@ -435,7 +435,7 @@ TEST_F(HbciChannelTest, ChipCardOnAClass2ReaderAsksForTheCardFirst) {
   EXPECT_EQ(noCard.asked, 1);
   EXPECT_EQ(noCard.pinsAsked, 0);
   EXPECT_EQ(noCard.lines.front(), "Klasse 2 Funktion gewählt.");
-  EXPECT_EQ(noCard.lines.back(), "Verbindung trennen... 2026-12-13 10:11:12");
+  EXPECT_EQ(noCard.lines.back().rfind("Verbindung trennen... ", 0), 0u);
   EXPECT_NE(noCard.protocol().find("HBCI-Aktion abgebrochen."), std::string::npos);
   EXPECT_EQ(zahlung(nr)["Status"].text(), "fremd");
   EXPECT_EQ(outcome("Überweisung", giro).second, "Übertragung abgebrochen.");
