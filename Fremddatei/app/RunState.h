@@ -9,6 +9,7 @@
 #include "Fremddatei/store/Database.h"
 #include "Fremddatei/store/ImportRecord.h"
 #include "Fremddatei/validation/BankRecord.h"
+#include "Fremddatei/validation/Pruefzifferregeln.h"
 
 namespace fd {
 
@@ -50,6 +51,8 @@ struct RunState {
   char channelPreference = 'H';     // 'H' HBCI, 'T' T-Online
   std::string chosenChannel;        // "HBCI", "T-Online" or empty
   bool PruefungAn = false;          // check digits during import
+  // which definitions of the check-digit methods apply ([orvantis professional] Pruefzifferregeln)
+  validation::Pruefzifferregeln pruefzifferregeln = validation::Pruefzifferregeln::Stand2002;
   bool statisticsMode = false;      // keep executed payments as "ausgeführt"
 
   int editorVerdict = 0;            // 0 passed, 1 skipped, 2 corrected

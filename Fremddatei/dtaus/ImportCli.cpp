@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "Fremddatei/app/ProfileStrings.h"
 #include "Fremddatei/store/TextOps.h"
 
 namespace fd::dtaus {
@@ -48,6 +49,8 @@ RunState cliRunState(const CliContext& ctx, const CliArgs& args) {
   state.store = ctx.storeConfig();
   if (const char* user = std::getenv("USER")) state.user = user;
   state.PruefungAn = args.has("check-digits");
+  state.pruefzifferregeln = validation::pruefzifferregelnFromSetting(
+      getProfileString(kProfileSection, validation::kPruefzifferregelnKey, "2002"));
   state.statisticsMode = args.has("statistik");
   return state;
 }

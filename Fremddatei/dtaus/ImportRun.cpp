@@ -69,9 +69,10 @@ int ImportRun::checkAndStore(std::string_view rawText) {
     verdict = openEditor(kEditorBlzFalsch, kEditorBlzEintragen);
   } else {
     record.Bank = state_.currentBank.BankName;
-    if (state_.PruefungAn &&
-        validation::PruefzifferPruefen(state_.currentBank.pz, store::Trimmed(record.KontoNr),
-                                       store::Trimmed(record.BLZ)) != 0) {
+    const validation::MethodCode pz = state_.currentBank.pz;
+    if (state_.PruefungAn && !validation::istUmgesetzt(pz, state_.pruefzifferregeln)) ++unchecked_;
+    if (state_.PruefungAn && validation::PruefzifferPruefen(pz, store::Trimmed(record.KontoNr), store::Trimmed(record.BLZ),
+                                                            state_.pruefzifferregeln) != 0) {
       if (notice_ == CheckDigitNotice::MessageFirst) ui_.tell(kPruefzifferFalsch, Icon::Exclamation);
       verdict = openEditor(kPruefzifferFalsch, kEditorKontoEintragen);
     }
@@ -106,11 +107,22 @@ void ImportRun::finish() {
 }
 
 void ImportRun::tellRejections(const std::string& opening) const {
-  if (rejected_ == 0) return;
-  std::string count = rejected_ == 1
-                          ? "1 fehlerhafter Datensatz (BLZ-, Kontonummerprüfung) wurde in die Datei "
-                          : std::to_string(rejected_) + " fehlerhafte Datensätze (BLZ-, Kontonummerprüfung) wurden in die Datei ";
-  ui_.tell(opening + "\n\n" + count + "\n\n" + errorFile_.string() + "\n\n" + "geschrieben!", Icon::Information);
+  if (rejected_ == 0 && unchecked_ == 0) return;
+  std::string text = opening;
+  if (rejected_ > 0) {
+    std::string count = rejected_ == 1
+                            ? "1 fehlerhafter Datensatz (BLZ-, Kontonummerprüfung) wurde in die Datei "
+                            : std::to_string(rejected_) + " fehlerhafte Datensätze (BLZ-, Kontonummerprüfung) wurden in die Datei ";
+    text += "\n\n" + count + "\n\n" + errorFile_.string() + "\n\n" + "geschrieben!";
+  }
+  // An account whose bank's method has no implementation passed without a check: say so.
+  if (unchecked_ > 0) {
+    text += "\n\n" + std::to_string(unchecked_) +
+            (unchecked_ == 1 ? " Zahlung wurde" : " Zahlungen wurden") +
+            " ohne Kontonummerprüfung übernommen (Prüfziffermethode der Bank in den Prüfzifferregeln " +
+            validation::displayName(state_.pruefzifferregeln) + " nicht umgesetzt).";
+  }
+  ui_.tell(text, Icon::Information);
 }
 
 bool chooseChannelOrTell(RunState& state, UiPort& ui) {

@@ -52,6 +52,9 @@ class ImportRun {
 
   long stored() const { return stored_; }
   long rejected() const { return rejected_; }
+  // Payments stored without a check-digit test because their bank's method has no
+  // implementation in the run's rule set (state.pruefzifferregeln).
+  long unchecked() const { return unchecked_; }
   const std::filesystem::path& errorFile() const { return errorFile_; }
 
   // Ends a run that went through: clears the run mark of the new payments
@@ -59,8 +62,9 @@ class ImportRun {
   void finish();
   bool finished() const { return finished_; }
 
-  // When records were rejected: the information message opening (e.g. "... Datensätze
-  // importiert.") + the count of rejected records and the error file. Nothing otherwise.
+  // When records were rejected or passed unchecked: the information message opening (e.g.
+  // "... Datensätze importiert.") + the count of rejected records and the error file, and the
+  // count of unchecked payments with the rule set. Nothing otherwise.
   void tellRejections(const std::string& opening) const;
 
   const validation::BankDirectory& directory() const { return *directory_; }
@@ -79,6 +83,7 @@ class ImportRun {
   std::unique_ptr<store::PaymentStore> payments_;
   long stored_ = 0;
   long rejected_ = 0;
+  long unchecked_ = 0;
   bool finished_ = false;
 };
 

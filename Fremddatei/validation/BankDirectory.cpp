@@ -6,15 +6,17 @@ namespace fd::validation {
 
 namespace {
 
-// A method code the engine cannot read (Null, or beyond a 16-bit number) is kept as a
-// code without implementation, so that the bank's accounts pass unchecked instead of
-// being checked with a method the bank does not use.
-short methodCode(const store::Value& pz) {
-  constexpr short unchecked = -1;
+// A method code as stored: the host's number, or the two characters of a lettered code. A
+// code nothing can read (Null, a number beyond 16 bits, other text) is kept as a code without
+// implementation, so that the bank's accounts pass unchecked instead of being checked with a
+// method the bank does not use.
+MethodCode methodCode(const store::Value& pz) {
+  const MethodCode unchecked(-1);
   if (pz.isNull()) return unchecked;
+  if (pz.isText()) return MethodCode::parse(pz.text()).value_or(unchecked);
   std::int64_t code = pz.integer();
   if (code < std::numeric_limits<short>::min() || code > std::numeric_limits<short>::max()) return unchecked;
-  return static_cast<short>(code);
+  return MethodCode(static_cast<int>(code));
 }
 
 BankRecord bankFromRow(const store::Recordset& row) {
@@ -41,6 +43,19 @@ BankDirectory::BankDirectory(store::Database& blzPro) {
     if (blz < 0 || blz > std::numeric_limits<std::int32_t>::max()) continue;
     banks_.try_emplace(static_cast<std::int32_t>(blz), bankFromRow(rs));
   }
+  readIbanRules(blzPro);
+}
+
+void BankDirectory::readIbanRules(store::Database& blzPro) {
+  // A directory loaded before the rules were kept has no such table: its banks use the
+  // standard rule.
+  store::Recordset table =
+      blzPro.openRecordset("select name from sqlite_master where type = 'table' and name = 'IbanRegeln'");
+  if (table.eof()) return;
+  for (store::Recordset rs = blzPro.openRecordset("select BLZ, Regel from IbanRegeln"); !rs.eof(); rs.moveNext()) {
+    auto bank = banks_.find(static_cast<std::int32_t>(rs["BLZ"].integer()));
+    if (bank != banks_.end() && !rs["Regel"].isNull()) bank->second.ibanRegel = rs["Regel"].text();
+  }
 }
 
 BankDirectory BankDirectory::open(const store::StoreConfig& config) {
@@ -56,8 +71,16 @@ bool BankDirectory::BankSuchen(std::int32_t BLZ, BankRecord& current) const {
 }
 
 bool BankDirectory::BankSuchen(std::string_view BLZ, BankRecord& current) const {
+  const BankRecord* bank = find(BLZ);
+  if (bank) current = *bank;
+  return bank != nullptr;
+}
+
+const BankRecord* BankDirectory::find(std::string_view BLZ) const {
   std::optional<std::int32_t> code = bankCodeNumber(BLZ);
-  return code && BankSuchen(*code, current);
+  if (!code) return nullptr;
+  auto it = banks_.find(*code);
+  return it == banks_.end() ? nullptr : &it->second;
 }
 
 std::optional<std::int32_t> bankCodeNumber(std::string_view text) {

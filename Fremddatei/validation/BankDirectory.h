@@ -29,10 +29,14 @@ class BankDirectory {
   // code number (empty, other characters than digits, too long) is never found.
   bool BankSuchen(std::string_view BLZ, BankRecord& current) const;
 
+  // The bank of a code as typed, without copying it (bulk checks); nullptr when unknown.
+  const BankRecord* find(std::string_view BLZ) const;
+
   std::size_t size() const { return banks_.size(); }
 
  private:
   BankDirectory() = default;
+  void readIbanRules(store::Database& blzPro);
   std::unordered_map<std::int32_t, BankRecord> banks_;
 };
 

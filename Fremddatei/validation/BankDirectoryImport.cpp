@@ -16,6 +16,8 @@ namespace fd::validation {
 namespace {
 
 constexpr std::size_t kRecordLength = 168;
+// Files since 2013 append the bank's IBAN rule (rule number and version, six digits).
+constexpr std::size_t kRecordLengthWithIbanRule = 174;
 
 // One record of the Bundesbank file, as far as the directory keeps it (texts in UTF-8).
 struct BankFileRecord {
@@ -25,7 +27,8 @@ struct BankFileRecord {
   std::string PLZ;
   std::string Ort;
   std::string Kurzbezeichnung;
-  short pz = -1;
+  std::string pz;  // the method code as the file has it ("06", "A2")
+  std::string ibanRegel = "000000";  // a file without the field knows the standard rule only
 };
 
 std::string trimmed(std::string_view s) {
@@ -52,9 +55,10 @@ std::string_view field(std::string_view record, std::size_t from, std::size_t le
 }
 
 BankFileRecord parseRecord(const std::filesystem::path& file, int line, std::string_view record) {
-  if (record.size() != kRecordLength)
+  if (record.size() != kRecordLength && record.size() != kRecordLengthWithIbanRule)
     malformed(file, line,
-              "Satzlänge " + std::to_string(record.size()) + " statt " + std::to_string(kRecordLength) + " Zeichen");
+              "Satzlänge " + std::to_string(record.size()) + " statt " + std::to_string(kRecordLength) + " oder " +
+                  std::to_string(kRecordLengthWithIbanRule) + " Zeichen");
   BankFileRecord r;
   r.line = line;
   std::string_view blz = field(record, 1, 8);
@@ -70,7 +74,12 @@ BankFileRecord parseRecord(const std::filesystem::path& file, int line, std::str
   if (r.Ort.empty()) malformed(file, line, "Ort fehlt");
   if (r.Kurzbezeichnung.empty()) malformed(file, line, "Kurzbezeichnung fehlt");
   std::string_view method = field(record, 151, 2);
-  if (allDigits(method)) r.pz = static_cast<short>((method[0] - '0') * 10 + (method[1] - '0'));
+  r.pz = fromAnsi(trimmed(method));
+  if (record.size() == kRecordLengthWithIbanRule) {
+    std::string_view rule = field(record, 169, 6);
+    if (!allDigits(rule)) malformed(file, line, "IBAN-Regel \"" + fromAnsi(std::string(rule)) + "\" ist nicht 6-stellig numerisch");
+    r.ibanRegel = std::string(rule);
+  }
   return r;
 }
 
@@ -148,6 +157,9 @@ void writeDirectory(store::Database& db, const std::vector<BankFileRecord>& reco
   db.execute("delete * from Bankleitzahlen");
   db.execute("delete * from banken");
   db.execute("delete * from Erstellt");
+  // The host's own tables have no place for the IBAN rule; it gets a table of its own.
+  db.execute("create table if not exists IbanRegeln (BLZ long, Regel text)");
+  db.execute("delete * from IbanRegeln");
 
   std::set<std::pair<std::int32_t, std::string>> places;
   for (const BankFileRecord& r : records) {
@@ -156,8 +168,9 @@ void writeDirectory(store::Database& db, const std::vector<BankFileRecord>& reco
       db.execute(
           "insert into Bankleitzahlen (BLZ, BankName, pz, gruppe, Sende_gateway, MT940_gateway, Screen_gateway) "
           "values (?, ?, ?, ?, ?, ?, ?)",
-          {r.BLZ, r.Kurzbezeichnung, static_cast<int>(r.pz), kept.gruppe, kept.Sende_gateway, kept.MT940_gateway,
+          {r.BLZ, r.Kurzbezeichnung, r.pz, kept.gruppe, kept.Sende_gateway, kept.MT940_gateway,
            kept.Screen_gateway});
+      db.execute("insert into IbanRegeln (BLZ, Regel) values (?, ?)", {r.BLZ, r.ibanRegel});
       ++result.banks;
     }
     if (places.emplace(r.BLZ, r.Ort).second) {

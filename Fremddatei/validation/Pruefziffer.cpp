@@ -1,5 +1,5 @@
 // The check-digit engine's entry: prepares the account number once and hands it to the
-// method group of the bank's method code.
+// method of the bank's code in the chosen rule set's table.
 #include "Fremddatei/validation/Pruefziffer.h"
 
 #include "Fremddatei/validation/PruefzifferRechnen.h"
@@ -38,25 +38,53 @@ bool aufbereiten(std::string_view text, std::string_view blz, pz::Konto& k) {
   return true;
 }
 
-}  // namespace
-
-short PruefzifferPruefen(short methode, std::string_view konto, std::string_view blz) {
-  pz::Konto k;
-  if (!aufbereiten(konto, blz, k)) return 1;
-  if (methode < 60) return pz::mPrueffziffer(methode, k);  // negative codes: none there
-  return pz::mPrueffziffer1(methode, k);                    // codes above 98: none there
+// The rule sets as tables indexed by MethodCode::tableIndex(); an empty slot is a code
+// without implementation.
+pz::Methodentabelle tabelle2002() {
+  pz::Methodentabelle t{};
+  for (int code = 0; code <= 99; ++code)
+    t[static_cast<std::size_t>(code)] = code < 60 ? pz::mPrueffziffer(code) : pz::mPrueffziffer1(code);
+  return t;
 }
 
-KontoCheck checkKontoInput(std::string_view konto, short methode, std::string_view blz) {
+const pz::Methodentabelle kStand2002 = tabelle2002();
+const pz::Methodentabelle kAktuell = pz::methodenAktuell(kStand2002);
+
+pz::Methode methodeFuer(MethodCode methode, Pruefzifferregeln regeln) {
+  const int index = methode.tableIndex();
+  if (index < 0) return nullptr;
+  const pz::Methodentabelle& t = regeln == Pruefzifferregeln::Aktuell ? kAktuell : kStand2002;
+  return t[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+short PruefzifferPruefen(MethodCode methode, std::string_view konto, std::string_view blz,
+                         Pruefzifferregeln regeln) {
+  pz::Konto k;
+  if (!aufbereiten(konto, blz, k)) return 1;
+  const pz::Methode m = methodeFuer(methode, regeln);
+  return m ? m(k) : short{0};
+}
+
+bool istUmgesetzt(MethodCode methode, Pruefzifferregeln regeln) { return methodeFuer(methode, regeln) != nullptr; }
+
+KontoCheck checkKontoInput(std::string_view konto, MethodCode methode, std::string_view blz,
+                           Pruefzifferregeln regeln) {
   const std::string_view text = ohneLeerzeichen(konto);
-  if (text.empty()) return {1, "Keine Kontonummer angegeben."};
+  if (text.empty()) return {1, true, "Keine Kontonummer angegeben."};
   for (char c : text) {
-    if (!istZiffer(c)) return {1, "Die Kontonummer darf nur Ziffern enthalten."};
+    if (!istZiffer(c)) return {1, true, "Die Kontonummer darf nur Ziffern enthalten."};
   }
-  if (text.size() > 10) return {1, "Die Kontonummer hat mehr als zehn Stellen."};
-  const short differenz = PruefzifferPruefen(methode, text, blz);
+  if (text.size() > 10) return {1, true, "Die Kontonummer hat mehr als zehn Stellen."};
+  if (!istUmgesetzt(methode, regeln)) {
+    return {0, false,
+            "Die Prüfziffermethode " + methode.text() + " ist in den Prüfzifferregeln " + displayName(regeln) +
+                " nicht umgesetzt."};
+  }
+  const short differenz = PruefzifferPruefen(methode, text, blz, regeln);
   if (differenz != 0) {
-    return {differenz, "Bei der Kontonummerprüfung wurde ein Fehler festgestellt: Prüfziffer falsch!"};
+    return {differenz, true, "Bei der Kontonummerprüfung wurde ein Fehler festgestellt: Prüfziffer falsch!"};
   }
   return {};
 }

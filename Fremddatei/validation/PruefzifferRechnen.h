@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "Fremddatei/validation/MethodCode.h"
+
 namespace fd::validation::pz {
 
 // The account number as the methods see it.
@@ -111,9 +113,17 @@ inline int TransformierteSumme(const Konto& k) {
   return summe;
 }
 
-// The two method groups: each returns the engine's result for its own codes and 0 for codes
-// it has no implementation of.
-short mPrueffziffer(short methode, const Konto& k);   // 00-59
-short mPrueffziffer1(short methode, const Konto& k);  // 60-98
+using Methode = short (*)(const Konto&);
+// A rule set: one method per MethodCode::tableIndex(), nullptr where it has none.
+using Methodentabelle = std::array<Methode, MethodCode::kTableSize>;
+
+// The two method groups of 2002: the method of a decimal code, nullptr for codes outside
+// the group or without implementation.
+Methode mPrueffziffer(int methode);   // 00-59
+Methode mPrueffziffer1(int methode);  // 60-98
+
+// The Bundesbank's current definitions: the table of 2002 with the methods that changed
+// since replaced and the others (the lettered ones among them) added.
+Methodentabelle methodenAktuell(const Methodentabelle& stand2002);
 
 }  // namespace fd::validation::pz

@@ -1,6 +1,7 @@
 #include "Fremddatei/validation/RecipientEditor.h"
 
 #include "Fremddatei/store/TextOps.h"
+#include "Fremddatei/validation/Iban.h"
 #include "Fremddatei/validation/Pruefziffer.h"
 
 namespace fd::validation {
@@ -55,7 +56,7 @@ bool RecipientEditor::weiter(RecipientFields& fields) {
     return refuse("Falsche Bankleitzahl!");
   }
   fields.Bank = state_.currentBank.BankName;
-  if (state_.PruefungAn && PruefzifferPruefen(state_.currentBank.pz, fields.KontoNr, blz) != 0) {
+  if (state_.PruefungAn && PruefzifferPruefen(state_.currentBank.pz, fields.KontoNr, blz, state_.pruefzifferregeln) != 0) {
     bool saveAnyway = ui_.confirm(
         "Bei der Kontonummerprüfung wurde ein Fehler festgestellt: Prüfziffer falsch!\n\n Trotzdem speichern?",
         "Prüfziffernberechnung", Icon::Question, Answer::No);
@@ -63,6 +64,15 @@ bool RecipientEditor::weiter(RecipientFields& fields) {
   }
   save(fields);
   return true;
+}
+
+std::string RecipientEditor::iban(const RecipientFields& fields) const {
+  const std::string blz = store::Trimmed(fields.BLZ);
+  const std::optional<std::string> iban = deutscheIban(blz, store::Trimmed(fields.KontoNr));
+  const BankRecord* bank = directory_.find(blz);
+  if (!iban || !bank) return {};
+  if (bank->ibanRegel != kIbanStandardRegel) return "eigene IBAN-Regel der Bank (nicht berechnet)";
+  return ibanPapierform(*iban);
 }
 
 void RecipientEditor::ueberspringen() { state_.editorVerdict = kSkipped; }

@@ -40,6 +40,11 @@ class RecipientEditor {
   // was saved (verdict 2), false when the window stays open.
   bool weiter(RecipientFields& fields);
 
+  // The IBAN of the account being edited, in groups of four; empty while bank code or
+  // account number are incomplete or the bank is unknown, a note when the bank forms its
+  // IBANs by a rule of its own.
+  std::string iban(const RecipientFields& fields) const;
+
   // "&Datensatz überspringen": verdict 1, no checks.
   void ueberspringen();
 

@@ -4,10 +4,15 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "Fremddatei/app/ProfileStrings.h"
+#include "Fremddatei/store/TextOps.h"
 #include "Fremddatei/validation/BankDirectory.h"
 #include "Fremddatei/validation/BankDirectoryImport.h"
 #include "Fremddatei/validation/BankSearch.h"
+#include "Fremddatei/validation/Iban.h"
 #include "Fremddatei/validation/Pruefziffer.h"
 
 namespace fd {
@@ -16,21 +21,23 @@ namespace {
 
 using validation::BankDirectory;
 using validation::BankRecord;
+using validation::MethodCode;
+using validation::Pruefzifferregeln;
 
-constexpr int kValid = 0, kInvalid = 1, kUnusable = 2;
-constexpr short kNoMethod = -1;
+// Exit statuses of the account and IBAN checks: 3 says that the account was not checked
+// because its bank's method has no implementation in the rule set.
+constexpr int kValid = 0, kInvalid = 1, kUnusable = 2, kUnchecked = 3;
+// A code no rule set implements: checkKontoInput then looks at the input's form only.
+constexpr MethodCode kFormOnly(-1);
 
-// A method code as given on the command line: the Bundesbank's decimal codes 0 to 99.
-std::optional<short> methodCode(const std::string& text) {
-  if (text.empty() || text.size() > 2) return std::nullopt;
-  for (char c : text)
-    if (c < '0' || c > '9') return std::nullopt;
-  return static_cast<short>(std::stoi(text));
-}
-
-std::string methodText(short pz) {
-  std::string t = std::to_string(pz);
-  return pz >= 0 && pz < 10 ? "0" + t : t;
+// --regeln, else the setting of the options window.
+Pruefzifferregeln regelnOption(const CliArgs& args) {
+  const auto text = args.value("regeln");
+  if (!text) return validation::pruefzifferregelnFromSetting(
+      getProfileString(kProfileSection, validation::kPruefzifferregelnKey, "2002"));
+  const auto regeln = validation::parsePruefzifferregeln(*text);
+  if (!regeln) throw UsageError("--regeln erwartet 2002 oder aktuell");
+  return *regeln;
 }
 
 int importDirectory(CliContext& ctx, const CliArgs& args) {
@@ -41,12 +48,28 @@ int importDirectory(CliContext& ctx, const CliArgs& args) {
   return 0;
 }
 
+// The verdict on an account in words and as exit status.
+int tellVerdict(CliContext& ctx, const std::string& konto, const validation::KontoCheck& verdict) {
+  if (!verdict.geprueft) {
+    ctx.out << "Kontonummer " << konto << " wurde nicht geprüft: " << verdict.reason << "\n";
+    return kUnchecked;
+  }
+  if (verdict.result == 0) {
+    ctx.out << "Kontonummer " << konto << " ist gültig.\n";
+    return kValid;
+  }
+  ctx.out << "Kontonummer " << konto << " ist ungültig: " << verdict.reason << "\n";
+  return kInvalid;
+}
+
 // One account from the command line: the bank's name, the method and the verdict.
-int checkOne(CliContext& ctx, const std::string& blz, const std::string& konto, const std::optional<std::string>& method) {
-  short pz = 0;
-  if (method) {
-    auto given = methodCode(*method);
-    if (!given) throw UsageError("--method erwartet eine Prüfziffermethode von 00 bis 99");
+int checkOne(CliContext& ctx, const std::string& blz, const std::string& konto, const CliArgs& args) {
+  const Pruefzifferregeln regeln = regelnOption(args);
+  MethodCode pz;
+  if (const auto method = args.value("method")) {
+    const auto given = MethodCode::parse(*method);
+    if (!given || given->tableIndex() < 0)
+      throw UsageError("--method erwartet eine Prüfziffermethode von 00 bis 99 oder A0 bis E9");
     pz = *given;
   } else {
     BankRecord bank;
@@ -57,53 +80,148 @@ int checkOne(CliContext& ctx, const std::string& blz, const std::string& konto, 
     ctx.out << "Bank: " << bank.BankName << "\n";
     pz = bank.pz;
   }
-  ctx.out << "Prüfziffermethode: " << methodText(pz) << "\n";
-  // a method without implementation checks the input's form only
-  validation::KontoCheck form = validation::checkKontoInput(konto, kNoMethod, blz);
+  ctx.out << "Prüfziffermethode: " << pz.text() << " (Prüfzifferregeln " << validation::displayName(regeln) << ")\n";
+  // the input's form first, whether or not the method would look at it
+  validation::KontoCheck form = validation::checkKontoInput(konto, kFormOnly, blz);
   if (form.result != 0) {
     ctx.err << "Kontonummer " << konto << ": " << form.reason << "\n";
     return kUnusable;
   }
-  validation::KontoCheck verdict = validation::checkKontoInput(konto, pz, blz);
-  if (verdict.result == 0) {
-    ctx.out << "Kontonummer " << konto << " ist gültig.\n";
-    return kValid;
-  }
-  ctx.out << "Kontonummer " << konto << " ist ungültig: " << verdict.reason << "\n";
-  return kInvalid;
+  return tellVerdict(ctx, konto, validation::checkKontoInput(konto, pz, blz, regeln));
 }
 
-// Lines "BLZ KONTO" or "BLZ KONTO METHODE" from in; one line "BLZ KONTO METHODE ERGEBNIS"
-// each, ERGEBNIS being the check's value (0 = valid) or "BLZ?" for an unknown bank.
-int checkMany(CliContext& ctx) {
+// The words of one input line (blanks and tabs separate them).
+std::vector<std::string_view> wordsOf(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+    const std::size_t start = pos;
+    while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t') ++pos;
+    if (pos > start) words.push_back(line.substr(start, pos - start));
+  }
+  return words;
+}
+
+// Calls lineHandler for every line of in, read in large blocks (a million lines must not
+// cost a million reads).
+template <class Handler>
+void forEachLine(std::istream& in, Handler lineHandler) {
+  std::string pending;
+  std::vector<char> block(1 << 16);
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+    pending.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    std::size_t start = 0;
+    for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
+      std::string_view line(pending.data() + start, end - start);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      lineHandler(line);
+    }
+    pending.erase(0, start);
+  }
+  if (!pending.empty()) lineHandler(pending);
+}
+
+// Lines "BLZ KONTO" or "BLZ KONTO METHODE" from in; exactly one line out for each, in order:
+// "BLZ KONTO METHODE ERGEBNIS", ERGEBNIS being the engine's value (0 = valid), followed by
+// "ungeprüft" when the method has no implementation in the rule set; "BLZ KONTO ?? BLZ?" for
+// an unknown bank; "BLZ KONTO METHODE ?" for a line that cannot be read, the reason going to
+// the error stream. Output is collected and written in large blocks.
+int checkMany(CliContext& ctx, const CliArgs& args) {
+  const Pruefzifferregeln regeln = regelnOption(args);
   std::optional<BankDirectory> directory;  // read at the first line that needs it
   int status = kValid;
-  std::string line;
-  for (int number = 1; std::getline(ctx.in, line); ++number) {
-    std::istringstream words(line);
-    std::string blz, konto, method, extra;
-    words >> blz >> konto >> method >> extra;
-    if (blz.empty()) continue;
-    std::optional<short> pz;
-    if (!method.empty()) pz = methodCode(method);
-    if (konto.empty() || !extra.empty() || (!method.empty() && !pz)) {
-      ctx.err << "Zeile " << number << ": erwartet \"BLZ KONTO\" oder \"BLZ KONTO METHODE\" (Methode 00 bis 99)\n";
+  std::string out;
+  const auto flush = [&] {
+    ctx.out.write(out.data(), static_cast<std::streamsize>(out.size()));
+    out.clear();
+  };
+  int number = 0;
+  forEachLine(ctx.in, [&](std::string_view line) {
+    ++number;
+    const std::vector<std::string_view> words = wordsOf(line);
+    const auto word = [&](std::size_t i) { return i < words.size() ? words[i] : std::string_view("-"); };
+    std::optional<MethodCode> pz;
+    if (words.size() >= 3) pz = MethodCode::parse(words[2]);
+    if (words.size() < 2 || words.size() > 3 || (words.size() == 3 && !pz)) {
+      ctx.err << "Zeile " << number << ": erwartet \"BLZ KONTO\" oder \"BLZ KONTO METHODE\"\n";
+      (((out += word(0)) += ' ') += word(1)) += ' ';
+      (out += word(2)) += " ?\n";
       status = kUnusable;
-      continue;
+      return;
     }
+    (((out += words[0]) += ' ') += words[1]) += ' ';
     if (!pz) {
       if (!directory) directory = BankDirectory::open(ctx.storeConfig());
-      BankRecord bank;
-      if (!directory->BankSuchen(blz, bank)) {
-        ctx.out << blz << " " << konto << " ?? BLZ?\n";
-        continue;
+      const BankRecord* bank = directory->find(words[0]);
+      if (!bank) {
+        out += "?? BLZ?\n";
+        return;
       }
-      pz = bank.pz;
+      pz = bank->pz;
     }
-    ctx.out << blz << " " << konto << " " << methodText(*pz) << " " << validation::PruefzifferPruefen(*pz, konto, blz)
-            << "\n";
-  }
+    (out += pz->text()) += ' ';
+    out += std::to_string(validation::PruefzifferPruefen(*pz, words[1], words[0], regeln));
+    out += validation::istUmgesetzt(*pz, regeln) ? "\n" : " ungeprüft\n";
+    if (out.size() >= (1 << 16)) flush();
+  });
+  flush();
   return status;
+}
+
+// The German IBAN of an account, where the bank forms its IBANs by the standard rule.
+int computeIban(CliContext& ctx, const CliArgs& args) {
+  if (args.positional.size() != 2) throw UsageError("iban erwartet BLZ und KONTO");
+  const std::string& blz = args.positional[0];
+  const std::string& konto = args.positional[1];
+  validation::KontoCheck form = validation::checkKontoInput(konto, kFormOnly, blz);
+  if (form.result != 0) {
+    ctx.err << "Kontonummer " << konto << ": " << form.reason << "\n";
+    return kUnusable;
+  }
+  BankRecord bank;
+  if (!BankDirectory::open(ctx.storeConfig()).BankSuchen(blz, bank)) {
+    ctx.err << "Bankleitzahl " << blz << " ist nicht im Bankleitzahlenverzeichnis.\n";
+    return kUnusable;
+  }
+  if (bank.ibanRegel != validation::kIbanStandardRegel) {
+    ctx.err << "Die Bank " << bank.BankName << " bildet ihre IBAN nach einer eigenen Regel (IBAN-Regel "
+            << bank.ibanRegel << "), die hier nicht umgesetzt ist; die IBAN wird nicht berechnet.\n";
+    return kUnchecked;
+  }
+  const auto iban = validation::deutscheIban(blz, std::string(store::Trimmed(konto)));
+  ctx.out << *iban << "\n";
+  return kValid;
+}
+
+// Any IBAN: its form and check digits; for a German one also bank code and account.
+int checkIban(CliContext& ctx, const CliArgs& args) {
+  if (args.positional.empty()) throw UsageError("iban pruefen erwartet eine IBAN");
+  std::string text;
+  for (const std::string& word : args.positional) text += word;  // "DE89 3704 ..." unquoted
+  const validation::IbanForm form = validation::pruefeIbanForm(text);
+  if (!form.gueltig) {
+    ctx.out << "IBAN " << text << " ist ungültig: " << form.grund << "\n";
+    return kInvalid;
+  }
+  ctx.out << "IBAN: " << validation::ibanPapierform(form.iban) << "\n";
+  if (form.iban.compare(0, 2, "DE") != 0) {
+    ctx.out << "Die IBAN ist gültig (Prüfziffern und Länge); Bank und Konto eines anderen Landes werden nicht "
+               "geprüft.\n";
+    return kValid;
+  }
+  const validation::DeutschesKonto konto = validation::deutschesKonto(form.iban);
+  BankRecord bank;
+  if (!BankDirectory::open(ctx.storeConfig()).BankSuchen(konto.blz, bank)) {
+    ctx.out << "IBAN " << form.iban << " ist ungültig: Bankleitzahl " << konto.blz
+            << " ist nicht im Bankleitzahlenverzeichnis.\n";
+    return kInvalid;
+  }
+  const Pruefzifferregeln regeln = regelnOption(args);
+  ctx.out << "Bank: " << bank.BankName << "\nBankleitzahl: " << konto.blz << ", Kontonummer: " << konto.konto
+          << ", Prüfziffermethode: " << bank.pz.text() << " (Prüfzifferregeln " << validation::displayName(regeln)
+          << ")\n";
+  return tellVerdict(ctx, konto.konto, validation::checkKontoInput(konto.konto, bank.pz, konto.blz, regeln));
 }
 
 // What the search window's bank-code field accepts: one to eight digits.
@@ -150,6 +268,17 @@ int searchBanks(CliContext& ctx, const CliArgs& args) {
   return 0;
 }
 
+// Without a bank directory no verdict can be given; status 1 would call the account invalid.
+template <class Check>
+int withDirectory(CliContext& ctx, Check check) {
+  try {
+    return check();
+  } catch (const store::StoreError& e) {
+    ctx.err << "Fehler: " << e.what() << "\n";
+    return kUnusable;
+  }
+}
+
 }  // namespace
 
 std::vector<CliCommand> validationCommands() {
@@ -166,8 +295,9 @@ std::vector<CliCommand> validationCommands() {
        {"von", "bis", "ort", "gruppe"},
        searchBanks},
       {"konto",
-       "konto [BLZ KONTO] [--method NN] [--data ORDNER]   Kontonummer prüfen (ohne BLZ/KONTO: Zeilen "
-       "\"BLZ KONTO [METHODE]\" von der Standardeingabe)",
+       "konto [BLZ KONTO] [--method NN] [--regeln 2002|aktuell] [--data ORDNER]   Kontonummer prüfen (Status 0 "
+       "gültig, 1 ungültig, 2 nicht prüfbar, 3 ungeprüft; ohne BLZ/KONTO: Zeilen \"BLZ KONTO [METHODE]\" von der "
+       "Standardeingabe)",
        {},
        {"method"},
        [](CliContext& ctx, const CliArgs& args) {
@@ -176,15 +306,20 @@ std::vector<CliCommand> validationCommands() {
          } else if (args.positional.size() != 2) {
            throw UsageError("konto erwartet BLZ und KONTO");
          }
-         // Without a bank directory no verdict can be given; status 1 would call the account invalid.
-         try {
-           return args.positional.empty() ? checkMany(ctx)
-                                          : checkOne(ctx, args.positional[0], args.positional[1], args.value("method"));
-         } catch (const store::StoreError& e) {
-           ctx.err << "Fehler: " << e.what() << "\n";
-           return kUnusable;
-         }
+         return withDirectory(ctx, [&] {
+           return args.positional.empty() ? checkMany(ctx, args)
+                                          : checkOne(ctx, args.positional[0], args.positional[1], args);
+         });
        }},
+      {"iban",
+       "iban BLZ KONTO [--data ORDNER]   die deutsche IBAN eines Kontos berechnen (Banken mit der Standard-IBAN-Regel)",
+       {},
+       [](CliContext& ctx, const CliArgs& args) { return withDirectory(ctx, [&] { return computeIban(ctx, args); }); }},
+      {"iban pruefen",
+       "iban pruefen IBAN [--regeln 2002|aktuell] [--data ORDNER]   eine IBAN prüfen (Länge, Prüfziffern; deutsche "
+       "IBAN auch Bankleitzahl und Kontonummer)",
+       {},
+       [](CliContext& ctx, const CliArgs& args) { return withDirectory(ctx, [&] { return checkIban(ctx, args); }); }},
   };
 }
 

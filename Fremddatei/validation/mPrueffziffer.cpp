@@ -20,6 +20,9 @@ short m07(const Konto& k) { return Pruefe(k, {"234567890", 2, 10, Produkte, M11X
 // Numbers below 60000 carry no check digit.
 short m08(const Konto& k) { return k.Wert < 60000 ? 0 : m00(k); }
 
+// The bank's numbers carry no check digit: every number is right.
+short m09(const Konto&) { return 0; }
+
 short m10(const Konto& k) { return Pruefe(k, kT10); }
 
 short m11(const Konto& k) {
@@ -247,11 +250,9 @@ short m58(const Konto& k) { return Pruefe(k, {"23456", 2, 6, Produkte, M11X}); }
 // Numbers of fewer than nine digits carry no check digit.
 short m59(const Konto& k) { return k.Stellen < 9 ? 0 : m00(k); }
 
-using Methode = short (*)(const Konto&);
-
-// Indexed by method code; codes without a check (09, 49, 51, 54, 57) have no function.
+// Indexed by method code; codes without implementation (49, 51, 54, 57) have no function.
 constexpr std::array<Methode, 60> kMethoden = {
-    m00, m01, m02, m03, m04, m05, m06, m07, m08, nullptr,  //
+    m00, m01, m02, m03, m04, m05, m06, m07, m08, m09,      //
     m10, m11, m12, m13, m14, m15, m16, m17, m18, m19,      //
     m20, m21, m22, m23, m24, m25, m26, m27, m28, m29,      //
     m30, m31, m32, m33, m34, m35, m36, m37, m38, m39,      //
@@ -261,10 +262,9 @@ constexpr std::array<Methode, 60> kMethoden = {
 
 }  // namespace
 
-short mPrueffziffer(short methode, const Konto& k) {
-  if (methode < 0 || methode >= static_cast<short>(kMethoden.size())) return 0;
-  const Methode m = kMethoden[static_cast<std::size_t>(methode)];
-  return m ? m(k) : 0;
+Methode mPrueffziffer(int methode) {
+  if (methode < 0 || methode >= static_cast<int>(kMethoden.size())) return nullptr;
+  return kMethoden[static_cast<std::size_t>(methode)];
 }
 
 }  // namespace fd::validation::pz

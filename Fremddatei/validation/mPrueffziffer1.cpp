@@ -232,8 +232,6 @@ short m98(const Konto& k) {
   return Sonst(Vergleich(k, M10(summe)), [&] { return Vergleich(k, M11(summe)); });
 }
 
-using Methode = short (*)(const Konto&);
-
 // Indexed by method code - 60; codes without a check (83, 90, 91, 93) have no function.
 constexpr std::array<Methode, 39> kMethoden = {
     m60, m61, m62, m63, m64, m65, m66, m67, m68, m69,          //
@@ -244,11 +242,10 @@ constexpr std::array<Methode, 39> kMethoden = {
 
 }  // namespace
 
-short mPrueffziffer1(short methode, const Konto& k) {
+Methode mPrueffziffer1(int methode) {
   const int index = methode - 60;
-  if (index < 0 || index >= static_cast<int>(kMethoden.size())) return 0;
-  const Methode m = kMethoden[static_cast<std::size_t>(index)];
-  return m ? m(k) : 0;
+  if (index < 0 || index >= static_cast<int>(kMethoden.size())) return nullptr;
+  return kMethoden[static_cast<std::size_t>(index)];
 }
 
 }  // namespace fd::validation::pz

@@ -35,7 +35,11 @@ TEST_F(BankDirectoryTest, ImportFillsBanksPlacesAndEdition) {
   EXPECT_TRUE(bank["Sende_gateway"].isNull());
 
   auto lettered = db->openRecordset("select pz from Bankleitzahlen where BLZ = 60020030");
-  EXPECT_EQ(lettered["pz"].integer(), -1);
+  EXPECT_EQ(lettered["pz"].text(), "A2");
+  BankRecord current;
+  ASSERT_TRUE(BankDirectory(*db).BankSuchen(60020030, current));
+  EXPECT_EQ(current.pz.text(), "A2");
+  EXPECT_EQ(current.ibanRegel, "000000");  // the file has no IBAN rules: the standard one
 
   auto places = db->openRecordset("select * from banken where BLZ = 10050000 order by stadt");
   ASSERT_EQ(places.recordCount(), 2u);

@@ -35,18 +35,30 @@ TEST_F(ValidationCliTest, BlzImportReportsCountsAndRefusesABadFile) {
 
   test::writeFile(data.path() / "kaputt.txt", "10050000\r\n");
   EXPECT_EQ(run({"blz", "import", (data.path() / "kaputt.txt").string()}), 1);
-  EXPECT_NE(err.str().find("Zeile 1: Satzlänge 8 statt 168"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("Zeile 1: Satzlänge 8 statt 168 oder 174"), std::string::npos) << err.str();
   EXPECT_EQ(run({"blz", "import"}), 2);
 }
 
-TEST_F(ValidationCliTest, KontoExitStatusTellsValidInvalidAndUnusable) {
+TEST_F(ValidationCliTest, KontoExitStatusTellsValidInvalidUnusableAndUnchecked) {
   loadDirectory();
   struct Case {
     std::vector<std::string> words;
     int status;
     std::string shown;  // part of stdout, or of stderr for status 2
   } cases[] = {
-      {{"konto", "10050000", "9290701"}, 0, "Bank: Berliner Sparkasse\nPrüfziffermethode: 00\nKontonummer 9290701 ist gültig."},
+      {{"konto", "10050000", "9290701"},
+       0,
+       "Bank: Berliner Sparkasse\nPrüfziffermethode: 00 (Prüfzifferregeln Stand 2002)\nKontonummer 9290701 ist "
+       "gültig."},
+      // a method the rule set lacks: not checked, and not called valid
+      {{"konto", "60020030", "3456789012"},
+       3,
+       "Kontonummer 3456789012 wurde nicht geprüft: Die Prüfziffermethode A2 ist in den Prüfzifferregeln Stand 2002 "
+       "nicht umgesetzt."},
+      {{"konto", "60020030", "3456789012", "--regeln", "aktuell"}, 0, "ist gültig"},
+      {{"konto", "60020030", "1234567890", "--regeln", "aktuell"}, 1, "ist ungültig"},
+      {{"konto", "99999999", "9290701", "--method", "57"}, 3, "wurde nicht geprüft"},
+      {{"konto", "10050000", "9290701", "--regeln", "neu"}, 2, "--regeln erwartet 2002 oder aktuell"},
       {{"konto", "10050000", "9290702"}, 1, "Kontonummer 9290702 ist ungültig"},
       {{"konto", "10090000", "9290702"}, 0, "Prüfziffermethode: 09"},  // method 09 does not check
       {{"konto", "99999999", "9290701"}, 2, "Bankleitzahl 99999999 ist nicht im Bankleitzahlenverzeichnis."},
@@ -55,7 +67,8 @@ TEST_F(ValidationCliTest, KontoExitStatusTellsValidInvalidAndUnusable) {
       // an explicit method needs no directory entry
       {{"konto", "99999999", "9290702", "--method", "09"}, 0, "Prüfziffermethode: 09"},
       {{"konto", "99999999", "9290702", "--method", "00"}, 1, "ist ungültig"},
-      {{"konto", "99999999", "9290701", "--method", "A2"}, 2, "--method erwartet"},
+      {{"konto", "99999999", "9290701", "--method", "X2"}, 2, "--method erwartet"},
+      {{"konto", "99999999", "9290701", "--method", "100"}, 2, "--method erwartet"},
       {{"konto", "10050000"}, 2, "konto erwartet BLZ und KONTO"},
   };
   for (const auto& c : cases) {
@@ -65,15 +78,18 @@ TEST_F(ValidationCliTest, KontoExitStatusTellsValidInvalidAndUnusable) {
   }
 }
 
-TEST_F(ValidationCliTest, KontoReadsLinesFromStandardInput) {
+TEST_F(ValidationCliTest, KontoAnswersEveryInputLineWithOneLineInOrder) {
   loadDirectory();
   EXPECT_EQ(run({"konto"},
                 "10050000 9290701\n"
                 "10050000 9290702\n"
-                "\n"
                 "99999999 9290701\n"
                 "99999999 9290702 00\n"
-                "10090000 123\n"),
+                "10090000 123\n"
+                "60020030 3456789012\n"
+                "99999999 9290702 99\n"
+                "99999999 9290702 100\n"
+                "99999999 9290702 -1\n"),
             0)
       << err.str();
   EXPECT_EQ(out.str(),
@@ -81,12 +97,21 @@ TEST_F(ValidationCliTest, KontoReadsLinesFromStandardInput) {
             "10050000 9290702 00 -1\n"
             "99999999 9290701 ?? BLZ?\n"
             "99999999 9290702 00 -1\n"
-            "10090000 123 09 0\n");
+            "10090000 123 09 0\n"
+            "60020030 3456789012 A2 0 ungeprüft\n"
+            "99999999 9290702 99 0 ungeprüft\n"
+            "99999999 9290702 100 0 ungeprüft\n"
+            "99999999 9290702 -1 0 ungeprüft\n");
 
-  EXPECT_EQ(run({"konto"}, "10050000\n10050000 9290701 X1\n10050000 9290701\n"), 2);
-  EXPECT_EQ(out.str(), "10050000 9290701 00 0\n");
-  EXPECT_NE(err.str().find("Zeile 1:"), std::string::npos);
-  EXPECT_NE(err.str().find("Zeile 2:"), std::string::npos);
+  // the current rules check A2 and 99; the engine's value stays in the fourth field
+  EXPECT_EQ(run({"konto", "--regeln", "aktuell"}, "60020030 3456789012\n60020030 1234567890\n10050000 9290702 99\n"), 0);
+  EXPECT_EQ(out.str(), "60020030 3456789012 A2 0\n60020030 1234567890 A2 2\n10050000 9290702 99 0\n");
+
+  // unreadable lines keep their place, with the reason on the error stream
+  EXPECT_EQ(run({"konto"}, "10050000\n10050000 9290701 X1\n\n10050000 9290701\n1 2 3 4"), 2);
+  EXPECT_EQ(out.str(), "10050000 - - ?\n10050000 9290701 X1 ?\n- - - ?\n10050000 9290701 00 0\n1 2 3 ?\n");
+  for (const char* line : {"Zeile 1:", "Zeile 2:", "Zeile 3:", "Zeile 5:"})
+    EXPECT_NE(err.str().find(line), std::string::npos) << line;
 }
 
 TEST_F(ValidationCliTest, BlzSuchenListsBanksByCodeRangeOrByCityAndGroup) {

@@ -77,6 +77,11 @@ f_Empfdat::f_Empfdat(RunState& state, const BankDirectory& directory, const std:
   form->addRow("Kontonummer", KontoNr_);
   form->addRow("Bankleitzahl", BLZ_);
   form->addRow("Bankname", Bank_);
+  // The IBAN follows bank code and account number as they are typed; it is shown, not saved.
+  IBAN_ = new QLabel(page);
+  IBAN_->setObjectName("IBAN");
+  IBAN_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  form->addRow("IBAN", IBAN_);
 
   Label3_ = new QLabel(qt("'Datensatz überspringen' speichert den Datensatz in der Datei: " + skipFile), this);
   Label3_->setObjectName("Label3");
@@ -109,6 +114,8 @@ f_Empfdat::f_Empfdat(RunState& state, const BankDirectory& directory, const std:
   connect(Befehl2_, &QPushButton::clicked, this, &f_Empfdat::weiter);
   connect(Befehl1_, &QPushButton::clicked, this, &f_Empfdat::ueberspringen);
   connect(Befehl3_, &QPushButton::clicked, this, &f_Empfdat::searchBank);
+  for (QLineEdit* field : {KontoNr_, BLZ_})
+    connect(field, &QLineEdit::textChanged, this, [this] { IBAN_->setText(qt(editor_.iban(fields()))); });
 
   showFields(editor_.fieldsFromRecord());
 }
@@ -126,6 +133,7 @@ void f_Empfdat::showFields(const RecipientFields& f) {
   KontoNr_->setText(qt(f.KontoNr));
   BLZ_->setText(qt(f.BLZ));
   Bank_->setText(qt(f.Bank));
+  IBAN_->setText(qt(editor_.iban(f)));
 }
 
 bool f_Empfdat::eventFilter(QObject* watched, QEvent* event) {

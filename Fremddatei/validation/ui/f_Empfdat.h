@@ -51,6 +51,7 @@ class f_Empfdat : public QDialog {
   QLineEdit* KontoNr_;
   QLineEdit* BLZ_;
   QLineEdit* Bank_;
+  QLabel* IBAN_;
   QPushButton* Befehl1_;
   QPushButton* Befehl2_;
   QPushButton* Befehl3_;
