@@ -299,7 +299,7 @@ std::vector<CliCommand> validationCommands() {
        "gültig, 1 ungültig, 2 nicht prüfbar, 3 ungeprüft; ohne BLZ/KONTO: Zeilen \"BLZ KONTO [METHODE]\" von der "
        "Standardeingabe)",
        {},
-       {"method"},
+       {"method", "regeln"},
        [](CliContext& ctx, const CliArgs& args) {
          if (args.positional.empty()) {
            if (args.has("method")) throw UsageError("--method gilt nur mit BLZ und KONTO");
@@ -314,11 +314,13 @@ std::vector<CliCommand> validationCommands() {
       {"iban",
        "iban BLZ KONTO [--data ORDNER]   die deutsche IBAN eines Kontos berechnen (Banken mit der Standard-IBAN-Regel)",
        {},
+       {},
        [](CliContext& ctx, const CliArgs& args) { return withDirectory(ctx, [&] { return computeIban(ctx, args); }); }},
       {"iban pruefen",
        "iban pruefen IBAN [--regeln 2002|aktuell] [--data ORDNER]   eine IBAN prüfen (Länge, Prüfziffern; deutsche "
        "IBAN auch Bankleitzahl und Kontonummer)",
        {},
+       {"regeln"},
        [](CliContext& ctx, const CliArgs& args) { return withDirectory(ctx, [&] { return checkIban(ctx, args); }); }},
   };
 }
