@@ -441,6 +441,27 @@ TEST_F(HbciChannelTest, ChipCardOnAClass2ReaderAsksForTheCardFirst) {
   EXPECT_EQ(outcome("Überweisung", giro).second, "Übertragung abgebrochen.");
 }
 
+TEST_F(HbciChannelTest, FailedDialUpCancelsBeforeAnyConnection) {
+  contact("Testbank", "https://127.0.0.1:1/fints", "");
+  long giro = orderingAccount("4711001");
+  long nr = payment(giro, "Einzelüberweisung", "51000", 10.00, "EINS");
+  job(giro, "4711001", "Überweisung", "Testbank");
+  HbciSettings settings;
+  settings.dialUpCommand = "false";
+
+  run(settings);
+
+  ASSERT_FALSE(port.notices.empty());
+  EXPECT_EQ(port.notices.front().text,
+            "Verbindungsaufbau fehlgeschlagen oder Abbruch durch Benutzer.\r\nÜberprüfen Sie Ihre "
+            "Internetverbindugseinstellungen.");
+  EXPECT_EQ(port.notices.front().severity, execution::Severity::Critical);
+  EXPECT_NE(port.protocol().find("DFÜ-Verbindung..."), std::string::npos);
+  EXPECT_NE(port.protocol().find("HBCI-Aktion abgebrochen."), std::string::npos);
+  EXPECT_EQ(port.protocol().find("Verbindungsaufbau zum Bank-Server"), std::string::npos);
+  EXPECT_EQ(zahlung(nr)["Status"].text(), "fremd");
+}
+
 // Passes messages to the bank and spoils the answer to the message of the given number.
 class SpoilingTransport : public Transport {
  public:
