@@ -426,11 +426,31 @@ class HbciRun {
         port_.status(std::string("Dialogende ohne gültige Antwort: ") + error.what());
       }
     }
-    if (dialog_) takeOverAccounts(*dialog_);
-    (void)jobs;  // bank information goes only to statement jobs, which this module does not create
+    if (dialog_) {
+      keepBankInformation(jobs.front()->hbciKontakt, *dialog_);
+      takeOverAccounts(*dialog_);
+    }
     dialog_.reset();
     transport_.reset();
     lineBroken_ = false;
+  }
+
+  // The bank's information messages belong to the contact's statement jobs ("Kontoauszug"),
+  // which the host creates; the payment jobs of this module have none.
+  void keepBankInformation(const std::string& kontakt, const HbciDialog& dialog) {
+    if (dialog.bankInformation().empty()) return;
+    auto db = store::Database::open(context_.store, "SendenPro.mdb");
+    std::vector<SendJob> statementJobs;
+    for (auto rs = db->openRecordset("select lfdNr from Senden where HBCIKontakt = ? and aktiv = true and "
+                                     "Auftrag = 'Kontoauszug' and User = ? order by Bezeichnung",
+                                     {kontakt, context_.user});
+         !rs.eof(); rs.moveNext()) {
+      SendJob job;
+      job.lfdNr = static_cast<long>(rs["lfdNr"].integer());
+      statementJobs.push_back(std::move(job));
+    }
+    for (const auto& job : statementJobs)
+      for (const auto& info : dialog.bankInformation()) sink_.bankInformation(job, info.subject, info.text);
   }
 
   // The bank's account data: euro accounts and their limits in the ordering accounts.

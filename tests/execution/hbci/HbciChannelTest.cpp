@@ -165,7 +165,21 @@ TEST_P(BothFramings, SingleAndCollectiveTransfersAndDebitsReachTheBank) {
   job(giro, "4711001", "Überweisung", "Testbank", version);
   job(verein, "3300000003", "Lastschrift", "Testbank", version);
 
+  // A statement job of the host for the same contact receives the bank's information.
+  folder.open("SendenPro.mdb")
+      ->execute("insert into Senden (Bezeichnung, Auftrag, aktiv, User, HBCIKontakt) values ('Auszug', "
+                "'Kontoauszug', true, 'ANNA', 'Testbank')");
+  long auszug = static_cast<long>(folder.open("SendenPro.mdb")
+                                      ->openRecordset("select lfdNr from Senden where Auftrag = 'Kontoauszug'")["lfdNr"]
+                                      .integer());
+
   run();
+
+  auto hikim = folder.open("SendenPro.mdb")->openRecordset("select * from HIKIM");
+  ASSERT_EQ(hikim.recordCount(), 1u);
+  EXPECT_EQ(hikim["lfdNr"].integer(), auszug);
+  EXPECT_EQ(hikim["HIKIMBetreff"].text(), "Wartung");
+  EXPECT_EQ(hikim["HIKIM"].text(), "Am Sonntag ist das Testbank-System nicht erreichbar.");
 
   for (long nr : {single, vl, sammel1, sammel2, debit, debits}) {
     auto row = zahlung(nr);
