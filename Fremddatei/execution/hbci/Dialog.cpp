@@ -181,6 +181,12 @@ int HbciDialog::findParameter(std::string_view name, int version) const {
   return -1;
 }
 
+int HbciDialog::statementStoragePeriodDays() const {
+  int index = findParameter("HIKAZS", 0);
+  int days = index < 0 ? 0 : std::atoi(std::string(getNamed(parameter(index), "Parameter1", "Speicherzeitraum1")).c_str());
+  return days > 0 ? days : 30;
+}
+
 bool HbciDialog::tanRequired(std::string_view order) const {
   return std::find(tanOrders_.begin(), tanOrders_.end(), order) != tanOrders_.end();
 }

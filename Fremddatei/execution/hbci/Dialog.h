@@ -75,6 +75,8 @@ class HbciDialog {
   // or -1; the segment itself.
   int findParameter(std::string_view name, int version) const;
   const Segment& parameter(int index) const { return bpd_.at(static_cast<std::size_t>(index)); }
+  // Days the bank keeps statements ("Speicherzeitraum1" of HIKAZS), 30 when it names none.
+  int statementStoragePeriodDays() const;
   // Whether HIPINS asks for a TAN with this order.
   bool tanRequired(std::string_view order) const;
 

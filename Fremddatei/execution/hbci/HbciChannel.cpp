@@ -204,13 +204,6 @@ class HbciRun {
       return Connection::Failed;
     }
 
-    int storagePeriod = 30;
-    int hikazs = dialog_->findParameter("HIKAZS", 0);
-    if (hikazs >= 0) {
-      int days = std::atoi(std::string(getNamed(dialog_->parameter(hikazs), "Parameter1", "Speicherzeitraum1")).c_str());
-      if (days > 0) storagePeriod = days;
-    }
-    (void)storagePeriod;  // statements are not fetched by this module
     port_.status("PIN/Passphrase ok.");
     return Connection::Connected;
   }

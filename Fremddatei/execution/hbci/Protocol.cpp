@@ -222,9 +222,7 @@ Segment encryptionHead(const Framing& f, const Signer& signer, const Timestamp& 
   return s;
 }
 
-Segment envelope(const Framing& f, const Signer& signer, const std::vector<Segment>& plaintext) {
-  (void)f;
-  (void)signer;
+Segment envelope(const std::vector<Segment>& plaintext) {
   Segment s = makeSegment("HNVSD", 1);
   s.number = 999;
   s.addBinary(encodeSegments(plaintext));
@@ -270,7 +268,7 @@ std::string buildCustomerMessage(const Framing& f, const MessageHead& head, cons
   else
     hnsha.add({std::string(pin), std::string(tan)});
   plain.push_back(std::move(hnsha));
-  std::vector<Segment> outer{encryptionHead(f, signer, ts), envelope(f, signer, plain)};
+  std::vector<Segment> outer{encryptionHead(f, signer, ts), envelope(plain)};
   return encodeMessage(head, outer, n + 1);
 }
 
@@ -279,7 +277,7 @@ std::string buildBankMessage(const Framing& f, const MessageHead& head, const Si
   int n = 2;
   for (auto& s : plaintext) s.number = n++;
   if (!wrap) return encodeMessage(head, plaintext, n);
-  std::vector<Segment> outer{encryptionHead(f, signer, now()), envelope(f, signer, plaintext)};
+  std::vector<Segment> outer{encryptionHead(f, signer, now()), envelope(plaintext)};
   return encodeMessage(head, outer, n);
 }
 

@@ -592,8 +592,7 @@ void TestBank::order(Request& r, const Segment& s, Reply& reply) {
   reply.add(s, ms);
 }
 
-std::optional<ReturnMessage> TestBank::checkOrderingAccount(const Request& r, const Segment& s) {
-  (void)r;
+std::optional<ReturnMessage> TestBank::checkOrderingAccount(const Segment& s) {
   const DataElement* ktv = s.element(2);
   bool wide = isOrderSegment(s.id) && (s.id == "HKUEB" || s.id == "HKLAS" ? s.version >= 4 : s.version >= 5);
   std::size_t parts = wide ? 4 : 3;
@@ -606,7 +605,7 @@ std::optional<ReturnMessage> TestBank::checkOrderingAccount(const Request& r, co
 }
 
 std::optional<ReturnMessage> TestBank::checkOrder(const Request& r, const Segment& s, long long& amountCents) {
-  if (auto refusal = checkOrderingAccount(r, s)) return refusal;
+  if (auto refusal = checkOrderingAccount(s)) return refusal;
   bool wide = s.version >= 4;
   const DataElement* other = s.element(3);
   if (!other || other->size() != (wide ? 4u : 3u) || (wide && !(*other)[1].value.empty()))
@@ -646,7 +645,7 @@ std::optional<ReturnMessage> TestBank::checkCollective(const Request& r, const S
                                                        long& count) {
   bool withAccount = s.version >= 5;
   if (withAccount)
-    if (auto refusal = checkOrderingAccount(r, s)) return refusal;
+    if (auto refusal = checkOrderingAccount(s)) return refusal;
   std::size_t dataPosition = withAccount ? 3 : 2;
   const DataElement* data = s.element(dataPosition);
   if (!data || data->size() != 1 || !(*data)[0].binary)

@@ -107,7 +107,7 @@ class TestBank {
   std::optional<ReturnMessage> checkOrder(const Request& request, const Segment& segment, long long& amountCents);
   std::optional<ReturnMessage> checkCollective(const Request& request, const Segment& segment,
                                                long long& amountCents, long& count);
-  std::optional<ReturnMessage> checkOrderingAccount(const Request& request, const Segment& segment);
+  std::optional<ReturnMessage> checkOrderingAccount(const Segment& segment);
   bool limitExceeded(const std::string& kontoNr, long long amountCents);
   const AnswerRule* ruleFor(const Segment& segment, std::string_view text) const;
   std::vector<std::pair<std::string, int>> offeredSegments(const Framing& framing) const;
