@@ -327,7 +327,10 @@ TOnlineSettings TOnlineSettings::fromProfile(std::string decoderProgram, std::st
 }
 
 TOnlineSettings TOnlineSettings::current() {
-  const SettingsRecord record = loadSettings(settingsFolder() / kSettingsFileName);
+  // Reading the settings must not create the record; the module's first run does that.
+  const std::filesystem::path file = settingsFolder() / kSettingsFileName;
+  std::error_code ec;
+  const SettingsRecord record = std::filesystem::exists(file, ec) ? loadSettings(file) : SettingsRecord{};
   return fromProfile(record.decoderProgram, record.decoderMacroFolder, record.pageCodeMode != 0,
                      record.disconnectInScript != 0);
 }
