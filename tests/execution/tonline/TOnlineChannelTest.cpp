@@ -54,8 +54,10 @@ class TOnlineChannelTest : public ::testing::Test, public test::ExecutionFixture
     return program.string();
   }
 
-  DriverOutcome execute(const std::string& program, std::chrono::seconds timeLimit = std::chrono::seconds(60)) {
+  DriverOutcome execute(const std::string& program, std::chrono::seconds timeLimit = std::chrono::seconds(60),
+                        bool pageCodeMode = false) {
     TOnlineSettings settings;
+    settings.pageCodeMode = pageCodeMode;
     settings.decoderProgram = program;
     settings.decoderMacroFolder = macroFolder.string() + "\\";
     settings.timeLimit = timeLimit;
@@ -133,6 +135,15 @@ TEST_F(TOnlineChannelTest, BankThatAcceptsGetsEveryJobSentAndConfirmed) {
   EXPECT_EQ(log.find("310001"), std::string::npos) << "no TAN in the decoder's log";
   EXPECT_TRUE(scriptsLeft().empty()) << "no script with PIN or TAN outlives the run";
   EXPECT_FALSE(fs::exists(macroFolder / kLockFile));
+}
+
+TEST_F(TOnlineChannelTest, PageCodeModeSendsByThePagesCodes) {
+  const long a = payment(aufNr, "51000", 19.99);
+  execute(decoder("bank-nimmt-an.json"), std::chrono::seconds(60), true);
+  EXPECT_EQ(job("Überweisung").ausgefuehrt, "Ja");
+  EXPECT_EQ(zahlungStatus(a), "ausfremd");
+  const std::string log = fd::test::readFile(macroFolder / "decoder-sim.log");
+  EXPECT_NE(log.find("A_19ohne.tmp:"), std::string::npos) << "the end of the job sends through the helper without wait";
 }
 
 TEST_F(TOnlineChannelTest, LineThatBreaksAfterTheDataGivesJaWithTheWarning) {
