@@ -5,6 +5,9 @@
 
 #include "Fremddatei/execution/hbci/testbank/TestBank.h"
 
+#include "tests/dtaus/DtausFixtures.h"
+#include "tests/support/TestSupport.h"
+
 namespace fd::hbci::testbank {
 namespace {
 
@@ -100,6 +103,84 @@ TEST(TestBank, FaultsAreAnsweredWith9xxxCodes) {
     SCOPED_TRACE(c.name);
     std::string answer = bank.handle(c.wire);
     EXPECT_EQ(codes(answer).substr(0, 4), c.firstCode) << answer;
+  }
+}
+
+// A personal dialog opened with our own client's message builder; returns its id.
+std::string openDialog(TestBank& bank) {
+  Signer signer{"20041155", "testuser", "0", false};
+  Segment hkidn = makeSegment("HKIDN", 2);
+  hkidn.add({"280", "20041155"}).add({"testuser"}).add({"0"}).add({"0"});
+  Segment hkvvb = makeSegment("HKVVB", 2);
+  hkvvb.add({"0"}).add({"0"}).add({"1"}).add({"TEST"}).add({"1"});
+  MessageHead head;
+  return decodeMessage(bank.handle(buildCustomerMessage(framingFor(220), head, signer, {hkidn, hkvvb}, "12345", "", "1")))
+      .head.dialogId;
+}
+
+TEST(TestBank, CollectiveOrdersAreCheckedRecordByRecord) {
+  using fd::test::Posten;
+  const Posten transfer{"10020030", "7654321", "EMPFAENGER", "RECHNUNG", "51000", 0, 1234, {}};
+  const std::string good = fd::test::logicalFile({transfer, transfer}, true, "20041155", "4711001");
+  std::string wrongSum = good;
+  wrongSum.replace(wrongSum.size() - 128 + 64, 13, "0000000099999");
+  Posten debit = transfer;
+  debit.key = "05000";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string codes;
+  };
+  const std::vector<Case> cases = {
+      {"good", good, "10 20"},
+      {"E record sum differs", wrongSum, "9050 9210"},
+      {"debit file in a transfer order", fd::test::logicalFile({debit}, true, "20041155", "4711001"), "9050 9210"},
+      {"another bank's A record", fd::test::logicalFile({transfer}, true, "10020030", "4711001"), "9050 9210"},
+      {"another ordering account", fd::test::logicalFile({transfer}, true, "20041155", "999"), "9050 9210"},
+      {"DEM file", fd::test::logicalFile({transfer}, false, "20041155", "4711001"), "9050 9210"},
+      {"not whole records", good.substr(0, good.size() - 1), "9050 9210"},
+  };
+  fd::test::TempDataFolder record;
+  BankConfig c = config();
+  c.recordDir = record.path() / "eingang";
+  TestBank bank(c);
+  std::string dialog = openDialog(bank);
+  int number = 1;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Segment hksub = makeSegment("HKSUB", 5);
+    hksub.add({"4711001", "", "280", "20041155"}).addBinary(k.file);
+    MessageHead head{220, dialog, ++number, "", 0};
+    std::string answer = bank.handle(
+        buildCustomerMessage(framingFor(220), head, Signer{"20041155", "testuser", "0", false}, {hksub}, "12345", "", "7"));
+    EXPECT_EQ(codes(answer), k.codes) << answer;
+  }
+  // Only the good file was taken and kept, byte for byte.
+  EXPECT_EQ(fd::test::readFile(c.recordDir / "dtaus-0001.txt"), good);
+  EXPECT_FALSE(std::filesystem::exists(c.recordDir / "dtaus-0002.txt"));
+}
+
+TEST(TestBank, ConfigurationFileAndCommandLineShareTheirSettings) {
+  fd::test::TempDataFolder folder;
+  fd::test::writeFile(folder.path() / "bank.conf",
+                      "# Testbank\nblz = 10020030\nname = Zweite Bank\nuser = anna:54321:K1\n"
+                      "account = 1234567:ANNA:100,50:3\nsegments = HIUEBS:3, HISUBS:4\nrule = *|X|warn|3290|Hinweis\n");
+  BankConfig c;
+  readConfigFile(c, folder.path() / "bank.conf");
+  EXPECT_EQ(c.blz, "10020030");
+  ASSERT_EQ(c.users.size(), 1u);
+  EXPECT_EQ(c.users[0].customerId, "K1");
+  ASSERT_EQ(c.accounts.size(), 1u);
+  EXPECT_EQ(c.accounts[0].limitCents, 10050);
+  EXPECT_EQ(c.accounts[0].limitDays, 3);
+  EXPECT_EQ(c.parameterSegments.size(), 2u);
+  EXPECT_EQ(c.rules.at(0).code, 3290);
+  fd::test::writeFile(folder.path() / "bad.conf", "blz = 10020030\nkein gleichheitszeichen\n");
+  try {
+    readConfigFile(c, folder.path() / "bad.conf");
+    FAIL();
+  } catch (const ConfigError& e) {
+    EXPECT_NE(std::string(e.what()).find("Zeile 2"), std::string::npos);
   }
 }
 
