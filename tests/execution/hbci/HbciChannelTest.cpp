@@ -3,6 +3,12 @@
 // the store as the driver leaves it. Both framings (HBCI 2.2 and FinTS 3.0).
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <functional>
 
 #include "Fremddatei/dtaus/DtausWriter.h"
@@ -46,6 +52,14 @@ class BankPort : public execution::ExecutionPort {
 };
 
 constexpr const char* kBlz = "20041155";
+
+// Short time limits, so that a fault never holds a test up for long.
+HbciSettings testSettings() {
+  HbciSettings settings;
+  settings.connectTimeoutMs = 5000;
+  settings.answerTimeoutMs = 10000;
+  return settings;
+}
 
 class HbciChannelTest : public ::testing::Test {
  protected:
@@ -114,11 +128,9 @@ class HbciChannelTest : public ::testing::Test {
                    ausDatei.empty() ? store::Value() : store::Value(ausDatei)});
   }
 
-  void run(HbciSettings settings = {}) {
+  void run(HbciSettings settings = testSettings()) {
     auto jobs = execution::loadActiveJobs(folder.config(), "ANNA", Channel::HBCI);
     execution::StoreResultSink sink(folder.config(), Channel::HBCI, clock, false);
-    settings.connectTimeoutMs = 5000;
-    settings.answerTimeoutMs = 10000;
     makeHbciChannel(settings)->run({folder.config(), "ANNA", clock}, jobs, port, sink);
   }
 
@@ -476,6 +488,35 @@ TEST_F(HbciChannelTest, FailedDialUpCancelsBeforeAnyConnection) {
   EXPECT_EQ(zahlung(nr)["Status"].text(), "fremd");
 }
 
+TEST_F(HbciChannelTest, ServerThatNeverAnswersTimesOutAndIsTriedThreeTimes) {
+  // A loopback socket that takes connections into its backlog and never says a word.
+  int silent = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(silent, 8), 0);
+  socklen_t length = sizeof address;
+  getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+  contact("Testbank", "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/fints", "");
+  long giro = orderingAccount("4711001");
+  long nr = payment(giro, "Einzelüberweisung", "51000", 10.00, "EINS");
+  job(giro, "4711001", "Überweisung", "Testbank");
+  HbciSettings settings;
+  settings.connectTimeoutMs = 500;
+  settings.answerTimeoutMs = 500;
+
+  auto start = std::chrono::steady_clock::now();
+  run(settings);
+  close(silent);
+
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_EQ(port.pinsAsked, 3);
+  EXPECT_EQ(zahlung(nr)["Status"].text(), "fremd");
+  ASSERT_FALSE(port.notices.empty());
+  EXPECT_EQ(port.notices.back().text, "Verbindungsaufbau abgebrochen/fehlgeschlagen.");
+}
+
 // Passes messages to the bank and spoils the answer to the message of the given number.
 class SpoilingTransport : public Transport {
  public:
@@ -513,7 +554,7 @@ TEST_F(HbciChannelTest, SpoiledAnswerLeavesItsOrderUnmarkedAndEndsTheDialog) {
     long second = payment(giro, "Einzelüberweisung", "51000", 20.00, "ZWEI");
     long third = payment(giro, "Einzelüberweisung", "51000", 30.00, "DREI");
     job(giro, "4711001", "Überweisung", "Testbank");
-    HbciSettings settings;
+    HbciSettings settings = testSettings();
     settings.transport = [&](const ServerAddress& address) {
       return std::make_unique<SpoilingTransport>(makeHttpsTransport(address), 3, spoil);  // init, first, second
     };
