@@ -9,6 +9,7 @@
 #include "Fremddatei/app/Session.h"
 #include "Fremddatei/store/Encoding.h"
 #include "Fremddatei/utilities/SendFormatDeletion.h"
+#include "Fremddatei/validation/Pruefzifferregeln.h"
 
 namespace fd {
 
@@ -82,13 +83,16 @@ int options(CliContext& ctx, const CliArgs& args) {
   const auto decoder = args.value("decoder");
   const auto makros = args.value("makros");
   const auto zeitlimit = args.value("decoder-zeitlimit");
+  const auto regeln = args.value("regeln");
   // all options are checked before anything is kept
   const char preference = kanal ? channelPreferenceOption(*kanal) : 0;
   const std::string program = decoder ? recordPath("decoder", *decoder) : std::string();
   const std::string macroFolder = makros ? recordPath("makros", *makros) : std::string();
   const long seconds = zeitlimit ? timeLimitOption(*zeitlimit) : 0;
+  const auto rules = regeln ? validation::parsePruefzifferregeln(*regeln) : std::nullopt;
+  if (regeln && !rules) throw UsageError("--regeln erwartet 2002 oder aktuell");
 
-  if (!kanal && !decoder && !makros && !zeitlimit) {
+  if (!kanal && !decoder && !makros && !zeitlimit && !regeln) {
     // asking creates no record
     SettingsRecord record;
     std::error_code ec;
@@ -96,7 +100,11 @@ int options(CliContext& ctx, const CliArgs& args) {
     ctx.out << "Bevorzugtes Übertragungsverfahren: " << channelName(storedChannelPreference(folder)) << "\n"
             << "T-Online-Decoder: " << shownPath(record.decoderProgram) << "\n"
             << "Makro-Ordner des Decoders: " << shownPath(record.decoderMacroFolder) << "\n"
-            << "Zeitlimit des Decoders: " << storedTimeLimit() << " Sekunden\n";
+            << "Zeitlimit des Decoders: " << storedTimeLimit() << " Sekunden\n"
+            << "Prüfzifferregeln: "
+            << validation::displayName(validation::pruefzifferregelnFromSetting(
+                   getProfileString(kProfileSection, validation::kPruefzifferregelnKey, "2002")))
+            << "\n";
     return kOk;
   }
   if (kanal) {
@@ -115,6 +123,10 @@ int options(CliContext& ctx, const CliArgs& args) {
     writeProfileString(kProfileSection, kDecoderTimeLimitKey, std::to_string(seconds));
     ctx.out << "Zeitlimit des Decoders: " << seconds << " Sekunden (gespeichert).\n";
   }
+  if (rules) {
+    writeProfileString(kProfileSection, validation::kPruefzifferregelnKey, validation::settingText(*rules));
+    ctx.out << "Prüfzifferregeln: " << validation::displayName(*rules) << " (gespeichert).\n";
+  }
   return kOk;
 }
 
@@ -128,10 +140,11 @@ std::vector<CliCommand> utilitiesCommands() {
        {},
        deleteProfile},
       {"optionen",
-       "optionen [--kanal H|T] [--decoder PROGRAMM] [--makros ORDNER] [--decoder-zeitlimit SEKUNDEN]   das bevorzugte "
-       "Übertragungsverfahren (HBCI oder T-Online) und den T-Online-Decoder zeigen oder setzen",
+       "optionen [--kanal H|T] [--decoder PROGRAMM] [--makros ORDNER] [--decoder-zeitlimit SEKUNDEN] [--regeln "
+       "2002|aktuell]   das bevorzugte Übertragungsverfahren (HBCI oder T-Online), den T-Online-Decoder und die "
+       "Prüfzifferregeln zeigen oder setzen",
        {},
-       {"kanal", "decoder", "makros", "decoder-zeitlimit"},
+       {"kanal", "decoder", "makros", "decoder-zeitlimit", "regeln"},
        options},
   };
 }

@@ -1,11 +1,13 @@
 // Check-digit engine throughput: checks per second for every method code and over a mix of
-// all codes, on account numbers of six to ten digits as imports bring them.
+// all codes of each rule set, on account numbers of six to ten digits as imports bring them;
+// and the IBAN computed and checked.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "Fremddatei/validation/Iban.h"
 #include "Fremddatei/validation/Pruefziffer.h"
 
 namespace {
@@ -26,7 +28,7 @@ std::vector<std::string> kontonummern(std::size_t anzahl) {
 }
 
 void BM_Methode(benchmark::State& state) {
-  const auto methode = static_cast<short>(state.range(0));
+  const auto methode = fd::validation::MethodCode(static_cast<int>(state.range(0)));
   const std::vector<std::string> nummern = kontonummern(1024);
   std::size_t n = 0;
   for (auto _ : state) {
@@ -37,18 +39,63 @@ void BM_Methode(benchmark::State& state) {
 }
 BENCHMARK(BM_Methode)->DenseRange(0, 98);
 
-void BM_MischungAllerMethoden(benchmark::State& state) {
-  const std::vector<std::string> nummern = kontonummern(4096);
+// Every code the rule set implements, in random order.
+std::vector<fd::validation::MethodCode> gemischteMethoden(fd::validation::Pruefzifferregeln regeln, std::size_t anzahl) {
+  std::vector<fd::validation::MethodCode> umgesetzt;
+  for (char erste : std::string("0123456789ABCDE")) {
+    for (char zweite = '0'; zweite <= '9'; ++zweite) {
+      const auto code = fd::validation::MethodCode::parse(std::string{erste, zweite});
+      if (fd::validation::istUmgesetzt(*code, regeln)) umgesetzt.push_back(*code);
+    }
+  }
   std::mt19937 zufall(4711);
-  std::vector<short> methoden(nummern.size());
-  for (short& m : methoden) m = static_cast<short>(zufall() % 99);
+  std::vector<fd::validation::MethodCode> methoden(anzahl);
+  for (auto& m : methoden) m = umgesetzt[zufall() % umgesetzt.size()];
+  return methoden;
+}
+
+void BM_MischungAllerMethoden(benchmark::State& state) {
+  const auto regeln = static_cast<fd::validation::Pruefzifferregeln>(state.range(0));
+  const std::vector<std::string> nummern = kontonummern(4096);
+  const std::vector<fd::validation::MethodCode> methoden = gemischteMethoden(regeln, nummern.size());
   std::size_t n = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(fd::validation::PruefzifferPruefen(methoden[n], nummern[n], kBlz));
+    benchmark::DoNotOptimize(fd::validation::PruefzifferPruefen(methoden[n], nummern[n], kBlz, regeln));
+    n = (n + 1) % nummern.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(fd::validation::displayName(regeln));
+}
+BENCHMARK(BM_MischungAllerMethoden)
+    ->Arg(static_cast<int>(fd::validation::Pruefzifferregeln::Stand2002))
+    ->Arg(static_cast<int>(fd::validation::Pruefzifferregeln::Aktuell));
+
+void BM_IbanBerechnen(benchmark::State& state) {
+  const std::vector<std::string> nummern = kontonummern(4096);
+  std::size_t n = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fd::validation::deutscheIban(kBlz, nummern[n]));
     n = (n + 1) % nummern.size();
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_MischungAllerMethoden);
+BENCHMARK(BM_IbanBerechnen);
+
+// IBANs as people type them: in groups of four, every fourth one with a wrong check digit.
+void BM_IbanPruefen(benchmark::State& state) {
+  std::vector<std::string> ibans;
+  for (const std::string& nummer : kontonummern(4096)) {
+    std::string iban = fd::validation::ibanPapierform(*fd::validation::deutscheIban(kBlz, nummer));
+    if (ibans.size() % 4 == 3) iban[3] = iban[3] == '9' ? '0' : static_cast<char>(iban[3] + 1);
+    ibans.push_back(iban);
+  }
+  std::size_t n = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fd::validation::pruefeIbanForm(ibans[n]));
+    n = (n + 1) % ibans.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_IbanPruefen);
 
 }  // namespace

@@ -189,6 +189,26 @@ TEST_F(DtausImportTest, RejectedRecordGoesToTheErrorFileAndTheSummary) {
   EXPECT_EQ(ui.shown[1].icon, Icon::Information);
 }
 
+TEST_F(DtausImportTest, PaymentsPassingUncheckedAreCountedInTheSummaryUnderTheRulesOf2002) {
+  folder.open("BLZPro.mdb")->execute("update Bankleitzahlen set pz = 'A2' where BLZ = 37040044");
+  state.PruefungAn = true;
+  auto lauf = import({write("a2.dta", test::logicalFile({eur("1234567890", 100), eur("3456789012", 200)}))});
+  EXPECT_EQ(lauf.gespeichert, 2);
+  EXPECT_TRUE(ui.editorShown.empty());
+  EXPECT_NE(ui.transcript().find("\n\n2 Zahlungen wurden ohne Kontonummerprüfung übernommen (Prüfziffermethode "
+                                 "der Bank in den Prüfzifferregeln Stand 2002 nicht umgesetzt)."),
+            std::string::npos)
+      << ui.transcript();
+
+  // the current rules check the bank's method: the wrong account goes to the editor
+  state.pruefzifferregeln = validation::Pruefzifferregeln::Aktuell;
+  ui = test::EditorUi();
+  lauf = import({write("a2-aktuell.dta", test::logicalFile({eur("1234567890", 100), eur("3456789012", 200)}))});
+  EXPECT_EQ(lauf.gespeichert, 1);
+  EXPECT_EQ(ui.editorShown.size(), 1u);
+  EXPECT_EQ(ui.transcript().find("ohne Kontonummerprüfung"), std::string::npos);
+}
+
 TEST_F(DtausImportTest, RecipientCorrectedAfterABankFailureIsStoredWithoutCheckDigitTest) {
   state.PruefungAn = true;
   Posten debit = eur(test::invalidKonto00(), 100);

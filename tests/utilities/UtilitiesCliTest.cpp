@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "Fremddatei/app/ProfileStrings.h"
 #include "Fremddatei/app/SettingsRecord.h"
 #include "tests/support/TestSupport.h"
 
@@ -53,7 +54,8 @@ TEST_F(UtilitiesCliTest, OptionenShowsAndKeepsTheChannelPreferenceInTheSettingsR
   EXPECT_EQ(run({"optionen"}), 0);
   EXPECT_EQ(out.str(),
             "Bevorzugtes Übertragungsverfahren: HBCI\nT-Online-Decoder: (nicht eingerichtet)\n"
-            "Makro-Ordner des Decoders: (nicht eingerichtet)\nZeitlimit des Decoders: 300 Sekunden\n");
+            "Makro-Ordner des Decoders: (nicht eingerichtet)\nZeitlimit des Decoders: 300 Sekunden\n"
+            "Prüfzifferregeln: Stand 2002\n");
   EXPECT_FALSE(fs::exists(file));  // asking creates no record
 
   SettingsRecord before;
@@ -73,6 +75,17 @@ TEST_F(UtilitiesCliTest, OptionenShowsAndKeepsTheChannelPreferenceInTheSettingsR
   EXPECT_EQ(run({"optionen", "--kanal", "X"}), 2);
   EXPECT_NE(err.str().find("--kanal erwartet H (HBCI) oder T (T-Online)"), std::string::npos) << err.str();
   EXPECT_EQ(loadSettings(file).channelPreference, 'H');
+}
+
+TEST_F(UtilitiesCliTest, OptionenSetsTheCheckDigitRules) {
+  EXPECT_EQ(run({"optionen", "--regeln", "aktuell"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "Prüfzifferregeln: aktuell (Bundesbank) (gespeichert).\n");
+  EXPECT_EQ(getProfileString(kProfileSection, "Pruefzifferregeln", ""), "aktuell");
+  EXPECT_EQ(run({"optionen"}), 0);
+  EXPECT_NE(out.str().find("Prüfzifferregeln: aktuell (Bundesbank)\n"), std::string::npos) << out.str();
+  EXPECT_EQ(run({"optionen", "--regeln", "2003"}), 2);
+  EXPECT_NE(err.str().find("--regeln erwartet 2002 oder aktuell"), std::string::npos) << err.str();
+  EXPECT_EQ(getProfileString(kProfileSection, "Pruefzifferregeln", ""), "aktuell");
 }
 
 TEST_F(UtilitiesCliTest, OptionenSetsTheDecoderItsMacroFolderAndTheTimeLimit) {

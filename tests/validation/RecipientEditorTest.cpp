@@ -27,6 +27,21 @@ class RecipientEditorTest : public ::testing::Test {
   static RecipientFields valid() { return {"Max Mustermann", "Berlin", "9290701", "10050000", ""}; }
 };
 
+TEST_F(RecipientEditorTest, ShowsTheIbanOfTheAccountBeingEdited) {
+  struct Case {
+    const char* konto;
+    const char* blz;
+    const char* iban;
+  } cases[] = {
+      {"9290701", "10050000", "DE60 1005 0000 0009 2907 01"},
+      {" 9290701 ", "10050000", "DE60 1005 0000 0009 2907 01"},
+      {"9290701", "1005000", ""},    // bank code not complete yet
+      {"9290701", "10050001", ""},   // not in the directory
+      {"", "10050000", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(editor().iban({"Max", "", c.konto, c.blz, ""}), c.iban) << c.konto << " " << c.blz;
+}
+
 TEST_F(RecipientEditorTest, ChecksInOrderKeepTheWindowOpen) {
   struct Case {
     RecipientFields fields;

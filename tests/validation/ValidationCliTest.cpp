@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "Fremddatei/validation/BankDirectoryImport.h"
+#include "Fremddatei/validation/Iban.h"
 #include "Fremddatei/validation/ValidationCli.h"
 #include "tests/validation/BankFileFixture.h"
 
@@ -11,7 +13,12 @@ namespace {
 
 class ValidationCliTest : public ::testing::Test {
  protected:
+  // the rule-set setting is read from the profile: an empty one of the test's own
+  ValidationCliTest() { setenv("FREMDDATEI_CONFIG", settings.path().c_str(), 1); }
+  ~ValidationCliTest() override { unsetenv("FREMDDATEI_CONFIG"); }
+
   test::TempDataFolder data;
+  test::TempDataFolder settings;
   std::ostringstream out, err;
 
   int run(std::vector<std::string> words, const std::string& input = {}) {
@@ -112,6 +119,52 @@ TEST_F(ValidationCliTest, KontoAnswersEveryInputLineWithOneLineInOrder) {
   EXPECT_EQ(out.str(), "10050000 - - ?\n10050000 9290701 X1 ?\n- - - ?\n10050000 9290701 00 0\n1 2 3 ?\n");
   for (const char* line : {"Zeile 1:", "Zeile 2:", "Zeile 3:", "Zeile 5:"})
     EXPECT_NE(err.str().find(line), std::string::npos) << line;
+}
+
+TEST_F(ValidationCliTest, KontoTakesTheRuleSetOfTheProfileUnlessTold) {
+  loadDirectory();
+  test::writeFile(settings.path() / "win.ini", "[orvantis professional]\nPruefzifferregeln=aktuell\n");
+  EXPECT_EQ(run({"konto", "60020030", "3456789012"}), 0) << out.str();
+  EXPECT_NE(out.str().find("(Prüfzifferregeln aktuell (Bundesbank))"), std::string::npos) << out.str();
+  EXPECT_EQ(run({"konto", "60020030", "3456789012", "--regeln", "2002"}), 3) << out.str();
+}
+
+TEST_F(ValidationCliTest, IbanIsComputedOnlyWhereTheBankUsesTheStandardRule) {
+  // a file of 2013 or later: 174 characters, the IBAN rule at the end
+  test::writeFile(data.path() / "blz_20140303.txt",
+                  test::bankFileRecord("37040044", '1', "Commerzbank K\xf6ln", "K\xf6ln", "13") + "000000\r\n" +
+                      test::bankFileRecord("10020000", '1', "Berliner Bank", "Berlin", "00") + "000503\r\n");
+  ASSERT_EQ(run({"blz", "import", (data.path() / "blz_20140303.txt").string()}), 0) << err.str();
+
+  EXPECT_EQ(run({"iban", "37040044", "532013000"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "DE89370400440532013000\n");
+  EXPECT_EQ(run({"iban", "10020000", "1234567"}), 3);
+  EXPECT_NE(err.str().find("eigenen Regel (IBAN-Regel 000503)"), std::string::npos) << err.str();
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(run({"iban", "99999999", "1234567"}), 2);
+  EXPECT_EQ(run({"iban", "37040044", "53201300x"}), 2);
+}
+
+TEST_F(ValidationCliTest, IbanPruefenChecksFormBankAndAccount) {
+  loadDirectory();
+  struct Case {
+    std::vector<std::string> words;
+    int status;
+    std::string shown;
+  } cases[] = {
+      {{"iban", "pruefen", *validation::deutscheIban("10050000", "9290701")}, 0, "Kontonummer 0009290701 ist gültig."},
+      // typed in groups, lower case
+      {{"iban", "pruefen", "de33", "1005", "0000", "0009", "2907", "02"}, 1, "Kontonummer 0009290702 ist ungültig"},
+      {{"iban", "pruefen", *validation::deutscheIban("99999999", "9290701")}, 1, "Bankleitzahl 99999999 ist nicht"},
+      {{"iban", "pruefen", *validation::deutscheIban("60020030", "3456789012")}, 3, "wurde nicht geprüft"},
+      {{"iban", "pruefen", *validation::deutscheIban("60020030", "3456789012"), "--regeln", "aktuell"}, 0, "ist gültig"},
+      {{"iban", "pruefen", "GB82 WEST 1234 5698 7654 32"}, 0, "eines anderen Landes werden nicht geprüft"},
+      {{"iban", "pruefen", "DE88370400440532013000"}, 1, "Die Prüfziffern der IBAN stimmen nicht."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(c.words), c.status) << c.words[2] << "\n" << out.str() << err.str();
+    EXPECT_NE(out.str().find(c.shown), std::string::npos) << out.str();
+  }
 }
 
 TEST_F(ValidationCliTest, BlzSuchenListsBanksByCodeRangeOrByCityAndGroup) {

@@ -4,11 +4,13 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "Fremddatei/app/ProfileStrings.h"
 #include "Fremddatei/app/ui/WindowUtilities.h"
 
 namespace fd {
@@ -37,6 +39,18 @@ xOptionen::xOptionen(RunState& state, QWidget* parent) : QDialog(parent), state_
   channelLayout->addWidget(hbci_);
   channelLayout->addWidget(tOnline_);
   layout->addWidget(channel);
+
+  // Which definitions of the check-digit methods the imports and the editor apply.
+  auto* rules = new QGroupBox("Prüfzifferregeln", this);
+  auto* rulesLayout = new QVBoxLayout(rules);
+  rulesLayout->addWidget(label("Wählen Sie hier, nach welchen Regeln der Bundesbank Kontonummern geprüft werden", rules));
+  stand2002_ = new QRadioButton("Stand 2002", rules);
+  stand2002_->setObjectName("Option3");
+  aktuell_ = new QRadioButton("aktuell (Bundesbank)", rules);
+  aktuell_->setObjectName("Option4");
+  rulesLayout->addWidget(stand2002_);
+  rulesLayout->addWidget(aktuell_);
+  layout->addWidget(rules);
 
   auto* info = new QGroupBox("Anzahl Verwendungszweckzeilen", this);
   auto* infoLayout = new QVBoxLayout(info);
@@ -70,6 +84,7 @@ xOptionen::xOptionen(RunState& state, QWidget* parent) : QDialog(parent), state_
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   (state_.channelPreference == 'T' ? tOnline_ : hbci_)->setChecked(true);
+  (state_.pruefzifferregeln == validation::Pruefzifferregeln::Aktuell ? aktuell_ : stand2002_)->setChecked(true);
   applyWindowColour(this, state_.start.windowColour);
 
   adjustSize();
@@ -77,6 +92,16 @@ xOptionen::xOptionen(RunState& state, QWidget* parent) : QDialog(parent), state_
     move(screen->availableGeometry().center() - rect().center());
 }
 
-void xOptionen::store() { state_.channelPreference = tOnline_->isChecked() ? 'T' : 'H'; }
+void xOptionen::store() {
+  state_.channelPreference = tOnline_->isChecked() ? 'T' : 'H';
+  state_.pruefzifferregeln =
+      aktuell_->isChecked() ? validation::Pruefzifferregeln::Aktuell : validation::Pruefzifferregeln::Stand2002;
+  try {
+    writeProfileString(kProfileSection, validation::kPruefzifferregelnKey, settingText(state_.pruefzifferregeln));
+  } catch (const std::exception& e) {
+    // the choice holds for this run all the same
+    QMessageBox::warning(this, "Optionen", QString::fromStdString(e.what()));
+  }
+}
 
 }  // namespace fd

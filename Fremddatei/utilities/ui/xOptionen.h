@@ -1,5 +1,6 @@
 #pragma once
-// The options window: the preferred transfer channel for foreign files.
+// The options window: the preferred transfer channel for foreign files and the rules of the
+// account check (check-digit definitions of 2002 or the current ones).
 #include <QDialog>
 
 #include "Fremddatei/app/RunState.h"
@@ -19,6 +20,8 @@ class xOptionen : public QDialog {
   RunState& state_;
   QRadioButton* hbci_;
   QRadioButton* tOnline_;
+  QRadioButton* stand2002_;
+  QRadioButton* aktuell_;
 };
 
 }  // namespace fd

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "Fremddatei/app/ProfileStrings.h"
 #include "Fremddatei/utilities/ui/xLoeschen.h"
 #include "Fremddatei/utilities/ui/xOptionen.h"
 #include "tests/support/TestSupport.h"
@@ -43,6 +44,26 @@ TEST(xOptionenTest, ApplyStoresCancelKeepsWhatWasStored) {
   child<QRadioButton>(again, "Option1")->click();
   child<QPushButton>(again, "Command7")->click();
   EXPECT_EQ(state.channelPreference, 'H');
+}
+
+TEST(xOptionenTest, RuleSetChoiceIsKeptInTheRunAndInTheProfile) {
+  test::TempDataFolder settings;
+  setenv("FREMDDATEI_CONFIG", settings.path().c_str(), 1);
+  RunState state;
+  xOptionen window(state);
+  EXPECT_TRUE(child<QRadioButton>(window, "Option3")->isChecked());  // 2002 by default
+
+  child<QRadioButton>(window, "Option4")->click();
+  child<QPushButton>(window, "Command6")->click();
+  EXPECT_EQ(state.pruefzifferregeln, validation::Pruefzifferregeln::Aktuell);
+  EXPECT_EQ(getProfileString(kProfileSection, "Pruefzifferregeln", ""), "aktuell");
+
+  xOptionen again(state);
+  EXPECT_TRUE(child<QRadioButton>(again, "Option4")->isChecked());
+  child<QRadioButton>(again, "Option3")->click();
+  child<QPushButton>(again, "Command7")->click();
+  EXPECT_EQ(getProfileString(kProfileSection, "Pruefzifferregeln", ""), "2002");
+  unsetenv("FREMDDATEI_CONFIG");
 }
 
 TEST(WindowColourTest, OptionsAndDeletionTakeTheStartCommandsColour) {

@@ -67,6 +67,13 @@ TEST_F(RecipientEditorWindowTest, OpensOnTheRecordWithTheSkipFile) {
   EXPECT_EQ(window->findChild<QLabel*>("Label3")->text(),
             "'Datensatz überspringen' speichert den Datensatz in der Datei: /daten/FehlerImport01022024.txt");
   EXPECT_EQ(window->findChild<QPushButton*>("Befehl3")->text(), "&BLZ suchen");
+  EXPECT_EQ(window->findChild<QLabel*>("IBAN")->text(), "DE33 1005 0000 0009 2907 02");
+
+  // the IBAN follows the account number as it is typed
+  field("KontoNr")->setText("9290701");
+  EXPECT_EQ(window->findChild<QLabel*>("IBAN")->text(), "DE60 1005 0000 0009 2907 01");
+  field("BLZ")->setText("1005");
+  EXPECT_EQ(window->findChild<QLabel*>("IBAN")->text(), "");
 
   state.editorTexts = {"Bearbeiten: Empfänger", "Bankleitzahlprüfung wurde ein Fehler festgestellt: BLZ falsch!", "x"};
   open();
