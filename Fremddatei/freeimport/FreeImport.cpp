@@ -8,6 +8,7 @@
 #include "Fremddatei/freeimport/LineTokenizer.h"
 #include "Fremddatei/store/Files.h"
 #include "Fremddatei/store/TextOps.h"
+#include "Fremddatei/validation/Iban.h"
 
 namespace fd::freeimport {
 
@@ -249,6 +250,22 @@ class Importer {
     return fixed_ ? cut : store::DigitsOnly(cut);
   }
 
+  // A German IBAN gives bank code and account number (checked then like any other). DTAUS
+  // carries German accounts only: another country's IBAN, or a text that is no IBAN, is a
+  // data error of the line.
+  void takeIban(const std::string& text) {
+    const validation::IbanForm form = validation::pruefeIbanForm(text);
+    if (!form.gueltig) throw LineError(5, "IBAN " + text + ": " + form.grund);
+    if (form.iban.compare(0, 2, "DE") != 0)
+      throw LineError(5, "IBAN " + form.iban + ": Zahlungen im DTAUS-Format gehen nur an deutsche Konten, diese IBAN ist aus " +
+                             form.iban.substr(0, 2) + ".");
+    const validation::DeutschesKonto konto = validation::deutschesKonto(form.iban);
+    state_.record.BLZ = konto.blz;
+    // the account number as people write it, without the IBAN's padding zeros
+    const std::size_t erste = std::min(konto.konto.find_first_not_of('0'), konto.konto.size() - 1);
+    state_.record.KontoNr = field(konto.konto.substr(erste), 10);
+  }
+
   void fillRecord(const LineTokenizer& split, const std::string& textKey) {
     store::ImportRecord& r = state_.record;
     r.Nr = field(value(split, "Nr"), 27);
@@ -256,6 +273,7 @@ class Importer {
     r.Ort = foldedText(value(split, "Ort"));
     r.KontoNr = numberField(value(split, "Konto-Nr"), 10);
     r.BLZ = numberField(value(split, "BLZ"), 8);
+    if (const std::string iban = store::Trimmed(value(split, "IBAN")); !iban.empty()) takeIban(iban);
     r.Bank.clear();
     r.EZ = 0;
 

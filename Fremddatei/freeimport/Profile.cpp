@@ -26,7 +26,7 @@ constexpr KnownType kColumnTypes[] = {
     {"Name", 0},       {"Ort", 0},          {"Konto-Nr", 0},     {"BLZ", 0},        {"Betrag", 1},
     {"Währung", 3},    {"Verwendungszweck", 0}, {"Termin von", 1}, {"Termin bis", 1}, {"Zahlweise", 6},
     {"Skontobetrag", 1}, {"FIBU-Konto", 0}, {"Kategorie", 0},    {"Unterkategorie", 0}, {"Nr", 0},
-    {"Status", 0},
+    {"Status", 0},      {"IBAN", 0},
 };
 
 const KnownType* columnType(std::string_view key) {
@@ -285,8 +285,10 @@ Profile readProfileHeader(const std::filesystem::path& file) { return parse(read
 
 std::vector<std::string> missingMandatoryEntries(const Profile& profile) {
   std::vector<std::string> missing;
+  // an IBAN column names bank code and account number
+  const bool iban = profile.column("IBAN") != nullptr;
   for (std::string_view type : {"Name", "Konto-Nr", "BLZ"})
-    if (!profile.column(type)) missing.emplace_back(type);
+    if (!profile.column(type) && !(iban && type != "Name")) missing.emplace_back(type);
   if (!profile.hasAmount()) missing.emplace_back("Betrag");
   if (!profile.isFixedWidth()) {
     if (!profile.trennzeichen) missing.emplace_back("Trennzeichen");

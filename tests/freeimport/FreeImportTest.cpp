@@ -97,6 +97,31 @@ TEST_F(FreeImportTest, DataErrorInALaterLineRemovesTheRunsPayments) {
   }
 }
 
+TEST_F(FreeImportTest, IbanColumnGivesBankCodeAndAccountOrStopsTheRunWithItsReason) {
+  const std::string profile =
+      "Lieferanten\r\nZahlungsauftr\xE4ge;variabel;0\r\nSpalten;4\r\nTrennzeichen;;\r\nTexterkennung;'\r\n"
+      "Name;1\r\nIBAN;2\r\nBetrag;3;M.MMM,PP\r\nVerwendungszweck;4\r\nW\xE4hrung gew\xE4hlt;EUR\r\n";
+  const auto result = import(profile, "Meier;de89 3704 0044 0532 0130 00;12,50;Rechnung\r\n");
+  ASSERT_TRUE(result.success) << ui.transcript();
+  auto recipient = folder.open("StammPro.mdb")->openRecordset("select E_KontoNr, E_BLZ from EmpfZahlpfl");
+  EXPECT_EQ(recipient["E_KontoNr"].text(), "532013000");
+  EXPECT_EQ(recipient["E_BLZ"].text(), "37040044");
+
+  struct Case {
+    std::string iban;
+    std::string message;
+  } cases[] = {
+      {"FR14 2004 1010 0505 0001 3M02 606", "diese IBAN ist aus FR"},
+      {"DE88 3704 0044 0532 0130 00", "Die Prüfziffern der IBAN stimmen nicht."},
+      {"DE89 3704 0044 0532 0130", "Eine IBAN aus DE hat 22 Stellen, nicht 20."},
+  };
+  for (const auto& c : cases) {
+    ui.shown.clear();
+    EXPECT_FALSE(import(profile, "Meier;" + c.iban + ";12,50;Rechnung\r\n").success);
+    EXPECT_NE(ui.transcript().find(c.message), std::string::npos) << ui.transcript();
+  }
+}
+
 TEST_F(FreeImportTest, FifteenPurposeColumnsAbortAtTheFirstRecord) {
   std::string extra;
   for (int i = 0; i < 14; ++i) extra += "Verwendungszweck;7\r\n";
