@@ -33,10 +33,10 @@ const Stapel& stapel() {
     st.ordner = fs::temp_directory_path() / "fremddatei-konto-stapel";
     fs::remove_all(st.ordner);
     fs::create_directories(st.ordner / "daten");
-    const std::string cli = std::string(FD_CLI) + " --data " + (st.ordner / "daten").string();
+    const std::string daten = " --data " + (st.ordner / "daten").string();
     if (!fs::exists(kBundesbankFile) ||
-        std::system((cli + " init >/dev/null && " + FD_CLI + " blz import " + kBundesbankFile.string() + " --data " +
-                     (st.ordner / "daten").string() + " >/dev/null")
+        std::system((std::string(FD_CLI) + " init" + daten + " >/dev/null && " + FD_CLI + " blz import " +
+                     kBundesbankFile.string() + daten + " >/dev/null")
                         .c_str()) != 0)
       return st;
     std::vector<std::string> banken;
@@ -83,9 +83,10 @@ void BM_KtoblzcheckStapel(benchmark::State& state) {
     state.SkipWithError("ktoblzcheck (Debian-Paket ktoblzcheck) fehlt");
     return;
   }
-  // the command wants a bank code and an account besides --infile; it ignores them
-  laufen(state, "ktoblzcheck --outformat=oneline --infile=" +
-                    s.eingabe.string() + " --outfile=" + (s.ordner / "ktoblzcheck.txt").string() + " 0 0 2>/dev/null");
+  // The command wants a bank code and an account besides --infile and ignores them; its exit
+  // status is the verdict on the last line.
+  laufen(state, "ktoblzcheck --outformat=oneline --infile=" + s.eingabe.string() + " --outfile=" +
+                    (s.ordner / "ktoblzcheck.txt").string() + " 0 0 2>/dev/null; true");
 }
 BENCHMARK(BM_KtoblzcheckStapel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
