@@ -1,7 +1,7 @@
 // Fuzz target: the test bank's handling of one customer message. Whatever the bytes, the
 // bank answers with a well-formed bank message (faults as 9xxx codes): no crash, no hang,
 // and its answer reads back with our own codec.
-// fuzz-sources: Fremddatei/execution/hbci/testbank/TestBank.cpp Fremddatei/execution/hbci/Codec.cpp Fremddatei/execution/hbci/Protocol.cpp Fremddatei/store/Encoding.cpp Fremddatei/dtaus/DtausReader.cpp Fremddatei/dtaus/DtausLayout.cpp
+// fuzz-sources: Fremddatei/execution/hbci/testbank/TestBank.cpp Fremddatei/execution/hbci/Codec.cpp Fremddatei/execution/hbci/Protocol.cpp Fremddatei/store/Encoding.cpp Fremddatei/dtaus/DtausReader.cpp Fremddatei/dtaus/DtausLayout.cpp Fremddatei/store/Files.cpp
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
