@@ -65,6 +65,13 @@ struct RunState {
   long chosenAufNr = 0;             // ordering account chosen for a free-format import
   std::string chosenTextschluessel; // text key chosen for a free-format import
 
+  // The execution: the driver window is open, its channel branch ran to its end, and the
+  // result overview is to be shown after it. The two print options of the planning window
+  // are settings values 1 and 2 of the settings record.
+  bool executionRunning = false;
+  bool executionCompleted = false;
+  bool showResultOverview = false;
+
   validation::BankRecord currentBank;
   bool bankSelected = false;        // the bank search window ended with a bank taken over
   std::string selectedBLZ;          // that bank's code

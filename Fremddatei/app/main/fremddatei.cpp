@@ -15,24 +15,45 @@
 #include "Fremddatei/app/main/f_Fremd.h"
 #include "Fremddatei/app/ui/QtUiPort.h"
 #include "Fremddatei/dtaus/ui/f_ImpDTA.h"
+#include "Fremddatei/execution/ui/f_AusZahlungenausfuehren.h"
 #include "Fremddatei/freeimport/ui/Assistant.h"
 #include "Fremddatei/freeimport/ui/FreeImportQtUi.h"
 #include "Fremddatei/freeimport/ui/f_freiImprt.h"
 #include "Fremddatei/freeimport/ui/f_openDatei.h"
 #include "Fremddatei/store/Schema.h"
+#include "Fremddatei/store/ui/PaymentGrids.h"
 
 namespace {
+
+// The transfer channels built into this program.
+const fd::execution::ChannelRegistry& transferChannels() {
+  static const fd::execution::ChannelRegistry channels;
+  return channels;
+}
+
+// The execution planning over the payments selected in an import window's grids.
+void planExecution(fd::RunState& state, const fd::store::ui::PaymentGridsWidget& grids, QWidget* importWindow) {
+  fd::execution::ui::PlanningLinks links;
+  links.chosenPayments = [&grids] { return grids.markedPayments(); };
+  fd::execution::ui::openExecutionPlanning(state, transferChannels(), std::move(links), importWindow);
+}
 
 // The windows of the import chains, opened from the main window.
 class ProgramWindows : public fd::ChildWindows {
  public:
-  void openDtaus(fd::RunState& state, QWidget* parent) override { fd::dtaus::ui::openDtausImport(state, parent); }
+  void openDtaus(fd::RunState& state, QWidget* parent) override {
+    fd::dtaus::ui::openDtausImport(state, parent, [&state](fd::dtaus::ui::f_ImpDTA& window) {
+      planExecution(state, *window.paymentGrids(), &window);
+    });
+  }
 
   void openFreeImport(fd::RunState& state, const std::filesystem::path& profile, QWidget* parent) override {
     fd::freeimport::ui::FreeImportQtUi ui(parent);
     auto files = fd::freeimport::ui::chooseDataFiles(state, ui, parent);
     if (files.empty()) return;
     fd::freeimport::ui::f_freiImprt window(state, ui, profile, files.front(), parent);
+    QObject::connect(&window, &fd::freeimport::ui::f_freiImprt::executionRequested, &window,
+                     [&] { planExecution(state, *window.paymentGrids(), &window); });
     window.exec();
   }
 

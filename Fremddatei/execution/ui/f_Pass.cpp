@@ -1,0 +1,45 @@
+#include "Fremddatei/execution/ui/f_Pass.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "Fremddatei/execution/ui/LegitimationWidgets.h"
+
+namespace fd::execution::ui {
+
+f_Pass::f_Pass(std::string_view contact, QWidget* parent) : QDialog(parent) {
+  setObjectName("f_Pass");
+  setWindowTitle("HBCI Legitimation");
+  setModal(true);
+
+  auto* layout = new QVBoxLayout(this);
+  addHeading(layout, this, "HBCI Schlüsseldiskette",
+             {"Die gewünschte Funktion müssen Sie mit Ihrer HBCI Chipkarte legitimieren.",
+              "Legen Sie jetzt die Chipkarte für den angegeben Homebanking Kontakt ein."});
+  auto* form = new QFormLayout;
+  auto* contacts = new QLineEdit(QString::fromUtf8(contact.data(), static_cast<int>(contact.size())), this);
+  contacts->setObjectName("txtContacts");
+  contacts->setReadOnly(true);
+  form->addRow("HBCI Kontakt", contacts);
+  layout->addLayout(form);
+  auto* hint = new QLabel(
+      "Sicherheitshinweis: Die Schlüsseldiskette sollte nur auf Aufforderung eingeelgt werden und ansonsten sicher "
+      "verwahrt bleiben.",
+      this);
+  hint->setWordWrap(true);
+  layout->addWidget(hint);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* weiter = addButton(buttons, this, "Command1", "&Weiter >");
+  auto* abbrechen = addButton(buttons, this, "Command2", "&Abbrechen");
+  weiter->setDefault(true);
+  layout->addLayout(buttons);
+  connect(weiter, &QPushButton::clicked, this, &QDialog::accept);
+  connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+}  // namespace fd::execution::ui
