@@ -303,7 +303,9 @@ int execute(CliContext& ctx, const CliArgs& args, const ChannelRegistry& channel
   }
 
   execution::resetForExecution(state.store);
-  const SettingsRecord settings = loadSettings(settingsFolder() / kSettingsFileName);
+  // the decoder the module knew at its last exit; asking must not create the record
+  const auto settingsFile = settingsFolder() / kSettingsFileName;
+  const SettingsRecord settings = std::filesystem::exists(settingsFile) ? loadSettings(settingsFile) : SettingsRecord{};
   execution::DriverRequest request;
   request.store = state.store;
   request.user = state.user;

@@ -12,6 +12,7 @@
 #include "Fremddatei/app/Paths.h"
 #include "Fremddatei/app/Session.h"
 #include "Fremddatei/app/StartCommand.h"
+#include "Fremddatei/app/main/TransferChannels.h"
 #include "Fremddatei/app/main/f_Fremd.h"
 #include "Fremddatei/app/ui/QtUiPort.h"
 #include "Fremddatei/dtaus/ui/f_ImpDTA.h"
@@ -25,9 +26,9 @@
 
 namespace {
 
-// The transfer channels built into this program.
-const fd::execution::ChannelRegistry& transferChannels() {
-  static const fd::execution::ChannelRegistry channels;
+// The transfer channels, set up once from the run's start-up settings.
+const fd::execution::ChannelRegistry& transferChannels(const fd::RunState& state) {
+  static const fd::execution::ChannelRegistry channels = fd::makeTransferChannels(state.start, state.programTitle);
   return channels;
 }
 
@@ -35,7 +36,7 @@ const fd::execution::ChannelRegistry& transferChannels() {
 void planExecution(fd::RunState& state, const fd::store::ui::PaymentGridsWidget& grids, QWidget* importWindow) {
   fd::execution::ui::PlanningLinks links;
   links.chosenPayments = [&grids] { return grids.markedPayments(); };
-  fd::execution::ui::openExecutionPlanning(state, transferChannels(), std::move(links), importWindow);
+  fd::execution::ui::openExecutionPlanning(state, transferChannels(state), std::move(links), importWindow);
 }
 
 // The windows of the import chains, opened from the main window.
