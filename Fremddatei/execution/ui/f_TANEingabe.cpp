@@ -29,7 +29,7 @@ f_TAN1Eingabe::f_TAN1Eingabe(const TanRequest& request, QWidget* parent) : QDial
   auto* form = new QFormLayout;
   tanField_ = new QLineEdit(this);
   tanField_->setObjectName("TAN1");
-  tanField_->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+  tanField_->setEchoMode(QLineEdit::Password);
   form->addRow("TAN " + n, tanField_);
   layout->addLayout(form);
   auto* hint = new QLabel(
