@@ -269,6 +269,31 @@ short m87(const Konto& k) {
   });
 }
 
+// Ledger accounts follow 51's exception; the others method 32.
+short m81(const Konto& k) { return istSachkonto(k) ? sachkonto(k) : wie(32, k); }
+
+// Customer accounts: methods A to C as in 85; ledger accounts (99 at the Bundesbank's
+// positions 3 and 4) have seven digits before the check digit.
+short m83(const Konto& k) {
+  if (k.Ziffer(8) == 9 && k.Ziffer(7) == 9) return Pruefe(k, {"2345678", 2, 8, Produkte, M11});
+  return Sonst(Pruefe(k, {"234567", 2, 7, Produkte, M11}), [&] {
+    return Sonst(Pruefe(k, {"23456", 2, 6, Produkte, M11}), [&] {
+      if (k.Ziffer(1) >= 7) return short{1};
+      return Pruefe(k, {"23456", 2, 6, Produkte, M7});
+    });
+  });
+}
+
+// Ledger accounts follow 51's exception; the others digits 2-6 by modulus 11, 7, then 10.
+short m84(const Konto& k) {
+  if (istSachkonto(k)) return sachkonto(k);
+  const int summe = Summe(k, "23456", 2, 6);
+  return Sonst(Vergleich(k, M11(summe)), [&] {
+    return Sonst(Vergleich(k, M7(summe)),
+                 [&] { return Pruefe(k, {"21212", 2, 6, Produkte, M10ohneQuersumme}); });
+  });
+}
+
 // Eight- and nine-digit numbers follow method 10, seven-digit ones have a check digit of
 // their own; the others carry none.
 short m89(const Konto& k) {
@@ -313,10 +338,31 @@ short m93(const Konto& k) {
                [&] { return Pruefe(k, {"23456", von, von + 4, Produkte, M7, pruefstelle}); });
 }
 
+// Some number ranges carry no check digit; the others follow method 06.
+short m95(const Konto& k) {
+  const std::uint64_t w = k.Wert;
+  if ((w >= 1 && w <= 1999999) || (w >= 9000000 && w <= 25999999) || (w >= 396000000 && w <= 499999999) ||
+      (w >= 700000000 && w <= 799999999) || (w >= 910000000 && w <= 989999999))
+    return 0;
+  return wie(6, k);
+}
+
 // Some number ranges carry no check digit.
 short m99(const Konto& k) {
   if (k.Wert >= 396000000 && k.Wert <= 499999999) return 0;
   return wie(6, k);
+}
+
+// Numbers below 1000 carry no check digit.
+short mA0(const Konto& k) {
+  if (k.Wert < 1000) return 0;
+  return Pruefe(k, {"24850", 2, 6, Produkte, M11});
+}
+
+// Only eight- and ten-digit numbers are issued.
+short mA1(const Konto& k) {
+  if (k.Stellen != 8 && k.Stellen != 10) return 1;
+  return Pruefe(k, {"2121212", 2, 8, Quersumme, M10});
 }
 
 short mA2(const Konto& k) { return Sonst(wie(0, k), [&] { return wie(4, k); }); }
@@ -351,6 +397,14 @@ short mA8(const Konto& k) {
 
 short mA9(const Konto& k) { return Sonst(wie(1, k), [&] { return wie(6, k); }); }
 
+// Ten-digit numbers not beginning with 8; a 1, 2, 3 or 6 at digit 3 means no check digit.
+short mB0(const Konto& k) {
+  if (k.Stellen != 10 || k.Ziffer(10) == 8) return 1;
+  const int art = k.Ziffer(3);
+  if (art == 1 || art == 2 || art == 3 || art == 6) return 0;
+  return wie(6, k);
+}
+
 short mB1(const Konto& k) {
   return Sonst(wie(5, k), [&] { return Sonst(wie(1, k), [&] { return wie(0, k); }); });
 }
@@ -359,6 +413,8 @@ short mB2(const Konto& k) { return k.Ziffer(10) <= 7 ? wie(2, k) : wie(0, k); }
 short mB3(const Konto& k) { return k.Ziffer(10) <= 8 ? wie(32, k) : wie(6, k); }
 
 // Numbers beginning with 8 or 9 that fail the first variant are wrong.
+short mB4(const Konto& k) { return k.Ziffer(10) == 9 ? wie(0, k) : wie(2, k); }
+
 short mB5(const Konto& k) {
   return Sonst(Pruefe(k, {"731731731", 2, 10, Produkte, M10}), [&] {
     if (k.Ziffer(10) >= 8) return short{1};
@@ -388,6 +444,27 @@ short mB8(const Konto& k) {
   });
 }
 
+// Numbers with two leading zeros sum (digit × weight + weight) mod 11 over digits 2-8, those
+// with three the plain products over digits 2-7; either check digit may also be 5 higher.
+short mB9(const Konto& k) {
+  int pruefziffer = 0;
+  if (k.Stellen == 8) {
+    constexpr std::string_view kGewichte = "1321321";
+    int summe = 0;
+    for (int i = 2; i <= 8; ++i) {
+      const int g = Gewicht(kGewichte[static_cast<std::size_t>(i - 2)]);
+      summe += (k.Ziffer(i) * g + g) % 11;
+    }
+    pruefziffer = summe % 10;
+  } else if (k.Stellen == 7) {
+    pruefziffer = Summe(k, "123456", 2, 7) % 11;
+  } else {
+    return 1;
+  }
+  if (pruefziffer == k.Ziffer(1)) return 0;
+  return Vergleich(k, (pruefziffer + 5) % 10);
+}
+
 // Numbers with exactly two leading zeros may be former numbers checked by method 52.
 short mC0(const Konto& k) {
   const bool zweiNullen = k.Ziffer(10) == 0 && k.Ziffer(9) == 0 && k.Ziffer(8) != 0;
@@ -409,6 +486,8 @@ short mC2(const Konto& k) {
 short mC3(const Konto& k) { return k.Ziffer(10) == 9 ? wie(58, k) : wie(0, k); }
 
 // The calculation depends on the number range; numbers outside every range are wrong.
+short mC4(const Konto& k) { return k.Ziffer(10) == 9 ? wie(58, k) : wie(15, k); }
+
 short mC5(const Konto& k) {
   const int erste = k.Ziffer(10);
   switch (k.Stellen) {
@@ -455,6 +534,8 @@ short mD1(const Konto& k) {
 short mD2(const Konto& k) {
   return Sonst(wie(95, k), [&] { return Sonst(wie(0, k), [&] { return m68(k); }); });
 }
+
+short mD3(const Konto& k) { return Sonst(wie(0, k), [&] { return wie(27, k); }); }
 
 short mD4(const Konto& k) {
   if (k.Ziffer(10) == 0) return 1;
@@ -516,14 +597,15 @@ struct Eintrag {
 constexpr std::array kGeaendert = {
     Eintrag{"25", m25}, Eintrag{"49", m49}, Eintrag{"50", m50}, Eintrag{"51", m51}, Eintrag{"54", m54},
     Eintrag{"57", m57}, Eintrag{"61", m61}, Eintrag{"63", m63}, Eintrag{"66", m66}, Eintrag{"68", m68},
-    Eintrag{"73", m73}, Eintrag{"74", m74}, Eintrag{"76", m76}, Eintrag{"85", m85}, Eintrag{"87", m87},
-    Eintrag{"89", m89}, Eintrag{"90", m90}, Eintrag{"91", m91}, Eintrag{"93", m93}, Eintrag{"99", m99},
-    Eintrag{"A2", mA2}, Eintrag{"A3", mA3}, Eintrag{"A4", mA4}, Eintrag{"A5", mA5}, Eintrag{"A6", mA6},
-    Eintrag{"A7", mA7}, Eintrag{"A8", mA8}, Eintrag{"A9", mA9}, Eintrag{"B1", mB1}, Eintrag{"B2", mB2},
-    Eintrag{"B3", mB3}, Eintrag{"B5", mB5}, Eintrag{"B6", mB6}, Eintrag{"B7", mB7}, Eintrag{"B8", mB8},
-    Eintrag{"C0", mC0}, Eintrag{"C1", mC1}, Eintrag{"C2", mC2}, Eintrag{"C3", mC3}, Eintrag{"C5", mC5},
+    Eintrag{"73", m73}, Eintrag{"74", m74}, Eintrag{"76", m76}, Eintrag{"81", m81}, Eintrag{"83", m83}, Eintrag{"84", m84}, Eintrag{"85", m85},
+    Eintrag{"87", m87},
+    Eintrag{"89", m89}, Eintrag{"90", m90}, Eintrag{"91", m91}, Eintrag{"93", m93}, Eintrag{"95", m95}, Eintrag{"99", m99},
+    Eintrag{"A0", mA0}, Eintrag{"A1", mA1}, Eintrag{"A2", mA2}, Eintrag{"A3", mA3}, Eintrag{"A4", mA4}, Eintrag{"A5", mA5}, Eintrag{"A6", mA6},
+    Eintrag{"A7", mA7}, Eintrag{"A8", mA8}, Eintrag{"A9", mA9}, Eintrag{"B0", mB0}, Eintrag{"B1", mB1}, Eintrag{"B2", mB2},
+    Eintrag{"B3", mB3}, Eintrag{"B4", mB4}, Eintrag{"B5", mB5}, Eintrag{"B6", mB6}, Eintrag{"B7", mB7}, Eintrag{"B8", mB8}, Eintrag{"B9", mB9},
+    Eintrag{"C0", mC0}, Eintrag{"C1", mC1}, Eintrag{"C2", mC2}, Eintrag{"C3", mC3}, Eintrag{"C4", mC4}, Eintrag{"C5", mC5},
     Eintrag{"C6", mC6}, Eintrag{"C7", mC7}, Eintrag{"C8", mC8}, Eintrag{"C9", mC9}, Eintrag{"D0", mD0},
-    Eintrag{"D1", mD1}, Eintrag{"D2", mD2}, Eintrag{"D4", mD4}, Eintrag{"D5", mD5}, Eintrag{"D6", mD6},
+    Eintrag{"D1", mD1}, Eintrag{"D2", mD2}, Eintrag{"D3", mD3}, Eintrag{"D4", mD4}, Eintrag{"D5", mD5}, Eintrag{"D6", mD6},
     Eintrag{"D7", mD7}, Eintrag{"D8", mD8}, Eintrag{"D9", mD9}, Eintrag{"E0", mE0}, Eintrag{"E1", mE1},
     Eintrag{"E2", mE2}, Eintrag{"E3", mE3}, Eintrag{"E4", mE4},
 };
