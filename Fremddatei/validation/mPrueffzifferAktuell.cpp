@@ -59,6 +59,12 @@ short m25(const Konto& k) {
   return Vergleich(k, r == 0 ? 0 : 11 - r);
 }
 
+// Numbers beginning with 0 or 48, or with a 1 at digit 6, carry no check digit.
+short m45(const Konto& k) {
+  if (k.Ziffer(10) == 0 || k.Ziffer(6) == 1 || ersteStellen(k, 2) == 48) return 0;
+  return wie(0, k);
+}
+
 short m49(const Konto& k) {
   return Sonst(wie(0, k), [&] { return wie(1, k); });
 }
@@ -347,6 +353,11 @@ short m95(const Konto& k) {
   return wie(6, k);
 }
 
+// Digits 2-8 as in method 01; failing that, method 32.
+short m98(const Konto& k) {
+  return Sonst(Pruefe(k, {"3173173", 2, 8, Produkte, M10}), [&] { return wie(32, k); });
+}
+
 // Some number ranges carry no check digit.
 short m99(const Konto& k) {
   if (k.Wert >= 396000000 && k.Wert <= 499999999) return 0;
@@ -595,11 +606,11 @@ struct Eintrag {
 
 // Every method whose current definition differs from that of 2002 or that 2002 lacked.
 constexpr std::array kGeaendert = {
-    Eintrag{"25", m25}, Eintrag{"49", m49}, Eintrag{"50", m50}, Eintrag{"51", m51}, Eintrag{"54", m54},
+    Eintrag{"25", m25}, Eintrag{"45", m45}, Eintrag{"49", m49}, Eintrag{"50", m50}, Eintrag{"51", m51}, Eintrag{"54", m54},
     Eintrag{"57", m57}, Eintrag{"61", m61}, Eintrag{"63", m63}, Eintrag{"66", m66}, Eintrag{"68", m68},
     Eintrag{"73", m73}, Eintrag{"74", m74}, Eintrag{"76", m76}, Eintrag{"81", m81}, Eintrag{"83", m83}, Eintrag{"84", m84}, Eintrag{"85", m85},
     Eintrag{"87", m87},
-    Eintrag{"89", m89}, Eintrag{"90", m90}, Eintrag{"91", m91}, Eintrag{"93", m93}, Eintrag{"95", m95}, Eintrag{"99", m99},
+    Eintrag{"89", m89}, Eintrag{"90", m90}, Eintrag{"91", m91}, Eintrag{"93", m93}, Eintrag{"95", m95}, Eintrag{"98", m98}, Eintrag{"99", m99},
     Eintrag{"A0", mA0}, Eintrag{"A1", mA1}, Eintrag{"A2", mA2}, Eintrag{"A3", mA3}, Eintrag{"A4", mA4}, Eintrag{"A5", mA5}, Eintrag{"A6", mA6},
     Eintrag{"A7", mA7}, Eintrag{"A8", mA8}, Eintrag{"A9", mA9}, Eintrag{"B0", mB0}, Eintrag{"B1", mB1}, Eintrag{"B2", mB2},
     Eintrag{"B3", mB3}, Eintrag{"B4", mB4}, Eintrag{"B5", mB5}, Eintrag{"B6", mB6}, Eintrag{"B7", mB7}, Eintrag{"B8", mB8}, Eintrag{"B9", mB9},
