@@ -90,6 +90,9 @@ short m51(const Konto& k) {
   });
 }
 
+// Ten-digit numbers beginning with 9 follow method 20; the others are former (ESER) numbers.
+short m52(const Konto& k) { return k.Stellen == 10 && k.Ziffer(10) == 9 ? wie(20, k) : wie(52, k); }
+
 // Numbers begin with 49; remainders 0 and 1 leave no usable check digit.
 short m54(const Konto& k) {
   if (ersteStellen(k, 2) != 49) return 1;
@@ -209,6 +212,12 @@ short m85(const Konto& k) {
   });
 }
 
+// Ledger accounts follow 51's exception; the others digits 2-7 by method 00, then method 32.
+short m86(const Konto& k) {
+  if (istSachkonto(k)) return sachkonto(k);
+  return Sonst(Pruefe(k, {"212121", 2, 7, Quersumme, M10}), [&] { return wie(32, k); });
+}
+
 // Method A of 87 comes as a routine of its own in the Bundesbank's description; it is
 // followed here step by step. konto(i) is the Bundesbank's position i (from the left).
 bool m87A(const Konto& k) {
@@ -273,6 +282,13 @@ short m87(const Konto& k) {
     return Sonst(Pruefe(k, {"23456", 2, 6, Produkte, M7}),
                  [&] { return Pruefe(k, {"234567", 2, 7, Produkte, M11}); });
   });
+}
+
+// Ledger accounts follow 51's exception; the others digits 2-6 by modulus 10, then 7.
+short m80(const Konto& k) {
+  if (istSachkonto(k)) return sachkonto(k);
+  return Sonst(Pruefe(k, {"21212", 2, 6, Quersumme, M10}),
+               [&] { return Pruefe(k, {"21212", 2, 6, Quersumme, M7}); });
 }
 
 // Ledger accounts follow 51's exception; the others method 32.
@@ -606,9 +622,9 @@ struct Eintrag {
 
 // Every method whose current definition differs from that of 2002 or that 2002 lacked.
 constexpr std::array kGeaendert = {
-    Eintrag{"25", m25}, Eintrag{"45", m45}, Eintrag{"49", m49}, Eintrag{"50", m50}, Eintrag{"51", m51}, Eintrag{"54", m54},
+    Eintrag{"25", m25}, Eintrag{"45", m45}, Eintrag{"49", m49}, Eintrag{"50", m50}, Eintrag{"51", m51}, Eintrag{"52", m52}, Eintrag{"54", m54},
     Eintrag{"57", m57}, Eintrag{"61", m61}, Eintrag{"63", m63}, Eintrag{"66", m66}, Eintrag{"68", m68},
-    Eintrag{"73", m73}, Eintrag{"74", m74}, Eintrag{"76", m76}, Eintrag{"81", m81}, Eintrag{"83", m83}, Eintrag{"84", m84}, Eintrag{"85", m85},
+    Eintrag{"73", m73}, Eintrag{"74", m74}, Eintrag{"76", m76}, Eintrag{"80", m80}, Eintrag{"81", m81}, Eintrag{"83", m83}, Eintrag{"84", m84}, Eintrag{"85", m85}, Eintrag{"86", m86},
     Eintrag{"87", m87},
     Eintrag{"89", m89}, Eintrag{"90", m90}, Eintrag{"91", m91}, Eintrag{"93", m93}, Eintrag{"95", m95}, Eintrag{"98", m98}, Eintrag{"99", m99},
     Eintrag{"A0", mA0}, Eintrag{"A1", mA1}, Eintrag{"A2", mA2}, Eintrag{"A3", mA3}, Eintrag{"A4", mA4}, Eintrag{"A5", mA5}, Eintrag{"A6", mA6},
