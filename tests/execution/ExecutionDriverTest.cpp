@@ -213,6 +213,79 @@ TEST_F(ExecutionDriverTest, StopBeforeTheChannelSendsNothing) {
   EXPECT_EQ(zahlungStatus(nr), "fremd");
 }
 
+class TOnlineBranchTest : public ExecutionDriverTest {
+ protected:
+  TOnlineBranchTest() {
+    channels.add(Channel::TOnline, [] { return std::make_unique<ScriptedChannel>(Channel::TOnline); });
+    channels.tonline.writeJobFile = [this](const RunContext&, const SendJob& job, const PaymentSelection&,
+                                           const std::filesystem::path& file, ExecutionPort&) {
+      calls.push_back("Auftragsdatei " + job.gruppe + " " + file.filename().string());
+      return cancelAt == calls.size() ? 1 : 0;
+    };
+    channels.tonline.afterDtausFile = [this](const RunContext&, const SendJob& job, const std::filesystem::path& file,
+                                             const dtaus::Summen& summen, ExecutionPort&) {
+      calls.push_back("DTAUS " + job.gruppe + " " + file.filename().string() + " " + std::to_string(summen.anzahl));
+      return cancelAt == calls.size() ? 1 : 0;
+    };
+    fd::test::writeFile(folder.path() / "decoder" / "tonline.exe", "x");
+  }
+  DriverOutcome runTOnline() {
+    DriverRequest r = request(Channel::TOnline, markAll("T-Online"));
+    r.settings.decoderProgram = (folder.path() / "decoder" / "tonline.exe").string();
+    r.settings.decoderMacroFolder = (folder.path() / "decoder").string() + "/";
+    return runExecution(r, channels, port);
+  }
+  std::vector<std::string> calls;
+  std::size_t cancelAt = 0;
+};
+
+TEST_F(TOnlineBranchTest, BankGroupsDecideHowTheJobFileIsWritten) {
+  const long hypo = account("Hypo", "1000028", "10050000", {}, "HYPOVEREINSBANK");
+  const long bay = account("Bayern", "1000029", "10050000", {}, "BAYERISCHE SPARKASSEN");
+  const long other = account("Andere", "1000030", "10050000", {}, "SPARKASSEN");
+  payment(hypo, "51000", 1.00);
+  payment(bay, "51000", 2.00);
+  payment(bay, "51000", 3.00);
+  payment(bay, "51000", 4.00);
+  payment(other, "05000", 4.00);
+  const DriverOutcome outcome = runTOnline();
+  EXPECT_TRUE(outcome.completed);
+  EXPECT_EQ(calls, (std::vector<std::string>{"DTAUS BAYERISCHE SPARKASSEN UebEUR" + std::to_string(bay) + ".TXT 3",
+                                             "DTAUS HYPOVEREINSBANK UebEUR" + std::to_string(hypo) + ".TXT 1",
+                                             "Auftragsdatei SPARKASSEN LastEUR" + std::to_string(other) + ".TXT"}));
+  // the Bavarian savings banks take their DTAUS file in lines of 840 characters
+  const std::string bayFile = fd::test::readFile(folder.path() / ("UebEUR" + std::to_string(bay) + ".TXT"));
+  ASSERT_EQ(bayFile.size(), 128u + 3 * 256 + 128 + 2 * 2);
+  EXPECT_EQ(bayFile.substr(840, 2), "\r\n");
+  EXPECT_EQ(bayFile.substr(bayFile.size() - 2), "\r\n");
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "~BayDTA"));
+  EXPECT_NE(std::find(port.lines.begin(), port.lines.end(), "T-Online-Aktion ausführen."), port.lines.end());
+}
+
+TEST_F(TOnlineBranchTest, SpardaBanksAreExcludedAndNothingIsSent) {
+  const long sparda = account("Sparda", "1000028", "10050000", {}, "SPARDA-BANK");
+  const long nr = payment(sparda, "51000", 1.00);
+  const DriverOutcome outcome = runTOnline();
+  EXPECT_TRUE(outcome.completed);  // counts as completed, without sending
+  EXPECT_TRUE(calls.empty());
+  ASSERT_EQ(port.notices.size(), 1u);
+  EXPECT_EQ(port.notices[0].title, "Ausführen...");
+  EXPECT_EQ(zahlungStatus(nr), "fremd");
+  EXPECT_EQ(jobRow(sparda, "Überweisung", {"InfoAus"})[0].text(), "Übertragung abgebrochen.");
+}
+
+TEST_F(TOnlineBranchTest, ACancelledTanEndsTheBranchBeforeTheDecoder) {
+  const long konto = account("Konto", "1000028", "10050000", {}, "SPARKASSEN");
+  const long nr = payment(konto, "51000", 1.00);
+  payment(konto, "05000", 1.00);
+  cancelAt = 1;
+  const DriverOutcome outcome = runTOnline();
+  EXPECT_FALSE(outcome.completed);
+  EXPECT_EQ(calls.size(), 1u);  // the debit job is not prepared any more
+  EXPECT_EQ(zahlungStatus(nr), "fremd");
+  EXPECT_EQ(std::find(port.lines.begin(), port.lines.end(), "T-Online-Aktion ausführen."), port.lines.end());
+}
+
 TEST(RidaLogTest, RefusesToFollowALinkInPlaceOfTheLog) {
   fd::test::TempDataFolder folder;
   fd::test::writeFile(folder.path() / "anderswo.txt", "bleibt");
