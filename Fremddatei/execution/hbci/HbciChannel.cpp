@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
-#include <iterator>
-#include <tuple>
 
 #include "Fremddatei/execution/ExecutionDriver.h"
 #include "Fremddatei/execution/hbci/Dialog.h"
@@ -44,22 +43,16 @@ struct ContactKey {
   auto operator<=>(const ContactKey&) const = default;
 };
 
-struct ContactRow {
-  std::string url, caFile, blz, kontoNr, nameEins;
+struct ContactServer {
+  std::string url, caFile, blz, kontoNr;
 };
 
 // What one contact's server needs beyond the job rows: address, CA file, bank code.
-std::optional<ContactRow> readContact(const store::StoreConfig& config, const std::string& name) {
+std::optional<ContactServer> readContact(const store::StoreConfig& config, const std::string& name) {
   auto db = store::Database::open(config, "orvantis Pro.mdb");
   auto rs = db->openRecordset("select * from Kontakt where HBCIKontakt = ?", {store::Value(name)});
   if (rs.eof()) return std::nullopt;
-  ContactRow row;
-  row.url = rs["URL"].text();
-  row.caFile = rs["CADatei"].text();
-  row.blz = rs["BLZ"].text();
-  row.kontoNr = rs["KontoNr"].text();
-  row.nameEins = rs["NameEins"].text();
-  return row;
+  return ContactServer{rs["URL"].text(), rs["CADatei"].text(), rs["BLZ"].text(), rs["KontoNr"].text()};
 }
 
 // Runs a configured program without a shell; true when it exits with 0.

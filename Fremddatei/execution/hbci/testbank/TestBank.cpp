@@ -540,7 +540,7 @@ void TestBank::order(Request& r, const Segment& s, Reply& reply) {
   long long amount = 0;
   long count = 1;
   std::string file;
-  std::optional<ReturnMessage> refusal = collective ? checkCollective(r, s, amount, count) : checkOrder(r, s, amount);
+  std::optional<ReturnMessage> refusal = collective ? checkCollective(s, amount, count) : checkOrder(s, amount);
   if (refusal) return reply.add(s, {*refusal});
 
   std::string text;
@@ -604,7 +604,7 @@ std::optional<ReturnMessage> TestBank::checkOrderingAccount(const Segment& s) {
   return std::nullopt;
 }
 
-std::optional<ReturnMessage> TestBank::checkOrder(const Request& r, const Segment& s, long long& amountCents) {
+std::optional<ReturnMessage> TestBank::checkOrder(const Segment& s, long long& amountCents) {
   if (auto refusal = checkOrderingAccount(s)) return refusal;
   bool wide = s.version >= 4;
   const DataElement* other = s.element(3);
@@ -641,8 +641,7 @@ std::optional<ReturnMessage> TestBank::checkOrder(const Request& r, const Segmen
   return std::nullopt;
 }
 
-std::optional<ReturnMessage> TestBank::checkCollective(const Request& r, const Segment& s, long long& amountCents,
-                                                       long& count) {
+std::optional<ReturnMessage> TestBank::checkCollective(const Segment& s, long long& amountCents, long& count) {
   bool withAccount = s.version >= 5;
   if (withAccount)
     if (auto refusal = checkOrderingAccount(s)) return refusal;

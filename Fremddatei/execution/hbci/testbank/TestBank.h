@@ -104,9 +104,8 @@ class TestBank {
   std::string fault(std::string_view request, int code, const std::string& text);
   void initialise(Request& request, Reply& reply);
   void order(Request& request, const Segment& segment, Reply& reply);
-  std::optional<ReturnMessage> checkOrder(const Request& request, const Segment& segment, long long& amountCents);
-  std::optional<ReturnMessage> checkCollective(const Request& request, const Segment& segment,
-                                               long long& amountCents, long& count);
+  std::optional<ReturnMessage> checkOrder(const Segment& segment, long long& amountCents);
+  std::optional<ReturnMessage> checkCollective(const Segment& segment, long long& amountCents, long& count);
   std::optional<ReturnMessage> checkOrderingAccount(const Segment& segment);
   bool limitExceeded(const std::string& kontoNr, long long amountCents);
   const AnswerRule* ruleFor(const Segment& segment, std::string_view text) const;
