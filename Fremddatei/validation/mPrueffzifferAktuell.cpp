@@ -91,7 +91,11 @@ short m51(const Konto& k) {
 }
 
 // Ten-digit numbers beginning with 9 follow method 20; the others are former (ESER) numbers.
-short m52(const Konto& k) { return k.Stellen == 10 && k.Ziffer(10) == 9 ? wie(20, k) : wie(52, k); }
+short ehemalsEser(int code, const Konto& k) {
+  return k.Stellen == 10 && k.Ziffer(10) == 9 ? wie(20, k) : wie(code, k);
+}
+short m52(const Konto& k) { return ehemalsEser(52, k); }
+short m53(const Konto& k) { return ehemalsEser(53, k); }
 
 // Numbers begin with 49; remainders 0 and 1 leave no usable check digit.
 short m54(const Konto& k) {
@@ -622,7 +626,7 @@ struct Eintrag {
 
 // Every method whose current definition differs from that of 2002 or that 2002 lacked.
 constexpr std::array kGeaendert = {
-    Eintrag{"25", m25}, Eintrag{"45", m45}, Eintrag{"49", m49}, Eintrag{"50", m50}, Eintrag{"51", m51}, Eintrag{"52", m52}, Eintrag{"54", m54},
+    Eintrag{"25", m25}, Eintrag{"45", m45}, Eintrag{"49", m49}, Eintrag{"50", m50}, Eintrag{"51", m51}, Eintrag{"52", m52}, Eintrag{"53", m53}, Eintrag{"54", m54},
     Eintrag{"57", m57}, Eintrag{"61", m61}, Eintrag{"63", m63}, Eintrag{"66", m66}, Eintrag{"68", m68},
     Eintrag{"73", m73}, Eintrag{"74", m74}, Eintrag{"76", m76}, Eintrag{"80", m80}, Eintrag{"81", m81}, Eintrag{"83", m83}, Eintrag{"84", m84}, Eintrag{"85", m85}, Eintrag{"86", m86},
     Eintrag{"87", m87},
