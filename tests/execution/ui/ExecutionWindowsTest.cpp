@@ -199,8 +199,8 @@ TEST(LegitimationWindowsTest, PinWindowFiltersKeysAndChecksTheEntry) {
   auto* pin2 = window.findChild<QLineEdit*>("PIN2");
   EXPECT_EQ(pin1->echoMode(), QLineEdit::Password);
   EXPECT_EQ(window.findChild<QLabel*>("LKontoNr")->text(), "Konto-Nr. 1000028");
-  for (const QString& key : {"1", "2", "ä", "-", "4"}) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+  for (const char* key : {"1", "2", "ä", "-", "4"}) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(key));
     QApplication::sendEvent(pin1, &press);
   }
   EXPECT_EQ(pin1->text(), "124");
