@@ -115,12 +115,12 @@ void ImportRun::tellRejections(const std::string& opening) const {
                             : std::to_string(rejected_) + " fehlerhafte Datensätze (BLZ-, Kontonummerprüfung) wurden in die Datei ";
     text += "\n\n" + count + "\n\n" + errorFile_.string() + "\n\n" + "geschrieben!";
   }
-  // An account whose bank's method has no implementation passed without a check: say so.
+  // The rules the accounts were checked by, and how many passed without a check because
+  // their bank's method has none in those rules.
+  if (state_.PruefungAn) text += "\n\nPrüfzifferregeln: " + std::string(validation::displayName(state_.pruefzifferregeln));
   if (unchecked_ > 0) {
-    text += "\n\n" + std::to_string(unchecked_) +
-            (unchecked_ == 1 ? " Zahlung wurde" : " Zahlungen wurden") +
-            " ohne Kontonummerprüfung übernommen (Prüfziffermethode der Bank in den Prüfzifferregeln " +
-            validation::displayName(state_.pruefzifferregeln) + " nicht umgesetzt).";
+    text += unchecked_ == 1 ? "\n1 Zahlung wurde" : "\n" + std::to_string(unchecked_) + " Zahlungen wurden";
+    text += " ohne Kontonummerprüfung übernommen (Prüfziffermethode der Bank nicht umgesetzt).";
   }
   ui_.tell(text, Icon::Information);
 }

@@ -63,8 +63,9 @@ class ImportRun {
   bool finished() const { return finished_; }
 
   // When records were rejected or passed unchecked: the information message opening (e.g.
-  // "... Datensätze importiert.") + the count of rejected records and the error file, and the
-  // count of unchecked payments with the rule set. Nothing otherwise.
+  // "... Datensätze importiert.") + the count of rejected records and the error file; with the
+  // check-digit test on, the rule set used and the count of payments that passed unchecked.
+  // Nothing otherwise.
   void tellRejections(const std::string& opening) const;
 
   const validation::BankDirectory& directory() const { return *directory_; }

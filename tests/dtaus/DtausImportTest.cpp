@@ -185,7 +185,7 @@ TEST_F(DtausImportTest, RejectedRecordGoesToTheErrorFileAndTheSummary) {
   EXPECT_EQ(ui.shown[0].text, "Bei der Kontonummerprüfung wurde ein Fehler festgestellt: Prüfziffer falsch!");
   EXPECT_EQ(ui.shown[1].text, "Datenträgeraustausch (DTA)\n\n1 Datensätze zum Senden vorbereitet.\n\n"
                               "1 fehlerhafter Datensatz (BLZ-, Kontonummerprüfung) wurde in die Datei \n\n" +
-                                  errorFile.string() + "\n\ngeschrieben!");
+                                  errorFile.string() + "\n\ngeschrieben!\n\nPrüfzifferregeln: Stand 2002");
   EXPECT_EQ(ui.shown[1].icon, Icon::Information);
 }
 
@@ -195,8 +195,8 @@ TEST_F(DtausImportTest, PaymentsPassingUncheckedAreCountedInTheSummaryUnderTheRu
   auto lauf = import({write("a2.dta", test::logicalFile({eur("1234567890", 100), eur("3456789012", 200)}))});
   EXPECT_EQ(lauf.gespeichert, 2);
   EXPECT_TRUE(ui.editorShown.empty());
-  EXPECT_NE(ui.transcript().find("\n\n2 Zahlungen wurden ohne Kontonummerprüfung übernommen (Prüfziffermethode "
-                                 "der Bank in den Prüfzifferregeln Stand 2002 nicht umgesetzt)."),
+  EXPECT_NE(ui.transcript().find("\n\nPrüfzifferregeln: Stand 2002\n2 Zahlungen wurden ohne Kontonummerprüfung "
+                                 "übernommen (Prüfziffermethode der Bank nicht umgesetzt)."),
             std::string::npos)
       << ui.transcript();
 
