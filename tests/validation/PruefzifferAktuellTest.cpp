@@ -216,7 +216,7 @@ TEST(PruefzifferAktuellTest, PublishedTestAccountsPassAndFailAsPublished) {
   }
 }
 
-// The Bundesbank file shipped by Debian uses these codes; the spec's rules left them unchecked.
+// The Bundesbank file shipped by Debian uses these codes; the rules of 2002 leave several unchecked.
 TEST(PruefzifferAktuellTest, EveryMethodOfTheBundesbankFileIsImplemented) {
   for (const char* code : {"00", "06", "09", "49", "51", "57", "91", "99", "A2", "A3", "A4", "A5", "A6", "A7", "A8",
                            "A9", "B1", "B2", "B3", "B5", "B6", "B7", "B8", "C0", "C1", "C2", "C3", "C5", "C6", "C7",
