@@ -34,8 +34,9 @@ int paintReports(const std::vector<ExpandedReport>& reports, QPagedPaintDevice& 
   bool firstSheet = true;
   for (int copy = 0; copy < std::max(copies, 1); ++copy) {
     for (const ExpandedReport& report : reports) {
-      // the paper may change between reports; it takes effect with the next sheet
-      if (!firstSheet) device.setPageLayout(pageLayoutOf(report));
+      // the paper may change between reports; it takes effect with the next sheet (a
+      // printer keeps the paper of its first sheet)
+      if (!firstSheet && !device.pageLayout().isEquivalentTo(pageLayoutOf(report))) device.setPageLayout(pageLayoutOf(report));
       int sheetOfReport = 0;
       for (const std::string& html : report.pages) {
         if (!firstSheet) device.newPage();
