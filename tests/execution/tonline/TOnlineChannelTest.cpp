@@ -6,108 +6,31 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 
-#include "Fremddatei/execution/StoreResultSink.h"
 #include "Fremddatei/execution/tonline/DecoderProcess.h"
-#include "Fremddatei/execution/tonline/TOnlineChannel.h"
-#include "tests/execution/ExecutionFixture.h"
+#include "tests/execution/tonline/TOnlineFixture.h"
 
 namespace fd::execution::tonline {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kTans = {"310001", "310002", "310003", "310004", "310005", "310006"};
+using test::kTans;
 
-class TOnlineChannelTest : public ::testing::Test, public test::ExecutionFixture {
+class TOnlineChannelTest : public ::testing::Test, public test::TOnlineFixture {
  protected:
-  void SetUp() override {
-    macroFolder = folder.path() / "Makros";
-    fs::create_directories(macroFolder);
-    aufNr = account("Sparkasse", "1000028", "10050000", {}, "SPARKASSEN", "TAN-Liste 1");
-    auto stamm = folder.open("StammPro.mdb");
-    stamm->execute("update Auftraggeber set gateway = '20000', PIN1 = ? where Auf_Nr = ?",
-                   {storedPin("12345", scrambling), aufNr});
-    int zaehler = 0;
-    for (const std::string& tan : kTans)
-      stamm->execute(
-          "insert into TANs (ListenName, Tan, Zaehler, aktiv, markiert) values ('TAN-Liste 1', ?, ?, true, 0)",
-          {storedTan(tan, scrambling), ++zaehler});
-    folder.open("DialogePro.mdb")
-        ->execute(
-            "insert into gruppe (Gruppe, \"Ausführung\", Anzahl_VWZ, \"Anzahl_datensätze\", Ueberweisungen, ENDOK) "
-            "values ('SPARKASSEN', 'ZKA', 2, 6, '&KNR_MV&#&PIN1&', '2')");
-  }
-
-  // A decoder program that plays the named screen model: the simulator behind a small
-  // script, started by the channel exactly as any decoder.
-  std::string decoder(const std::string& model, int pageDelayMs = 0) {
-    std::ifstream in(fs::path(FD_SCREENS_DIR) / model);
-    nlohmann::json json = nlohmann::json::parse(in);
-    json["pageDelayMs"] = pageDelayMs;
-    const fs::path modelFile = folder.path() / ("model-" + model);
-    std::ofstream(modelFile) << json.dump();
-    const fs::path program = folder.path() / "decoder.sh";
-    std::ofstream(program) << "#!/bin/sh\nexec '" FD_DECODER_SIM "' --screens '" << modelFile.string() << "' \"$@\"\n";
-    fs::permissions(program, fs::perms::owner_all);
-    return program.string();
-  }
-
   DriverOutcome execute(const std::string& program, std::chrono::seconds timeLimit = std::chrono::seconds(60),
                         bool pageCodeMode = false) {
-    TOnlineSettings settings;
-    settings.pageCodeMode = pageCodeMode;
-    settings.decoderProgram = program;
-    settings.decoderMacroFolder = macroFolder.string() + "\\";
-    settings.timeLimit = timeLimit;
-    settings.scrambling = scrambling;
+    const TOnlineSettings s = settings(program, timeLimit, pageCodeMode);
     ChannelRegistry registry;
-    registry.add(Channel::TOnline, [settings] { return makeTOnlineChannel(settings); });
-    registry.tonline = makeTOnlinePreparation(settings);
-    DriverRequest r = request(Channel::TOnline, markAll("T-Online"));
-    r.settings.decoderProgram = program;
-    r.settings.decoderMacroFolder = settings.decoderMacroFolder;
-    return runExecution(r, registry, port);
-  }
-
-  struct Job {
-    std::string ausgefuehrt, infoAus, meldung;
-  };
-  Job job(const std::string& auftragZa) {
-    auto senden = folder.open("SendenPro.mdb");
-    auto rs = senden->openRecordset("select * from Senden where AuftragZa = ?", {auftragZa});
-    Job j{rs["ausgefuehrt"].text(), rs["InfoAus"].text(), ""};
-    auto m = senden->openRecordset("select Info from Meldungen where lfdNr = ?", {rs["lfdNr"]});
-    if (!m.eof()) j.meldung = m["Info"].text();
-    return j;
-  }
-  std::vector<std::string> remainingTans() {
-    std::vector<std::string> tans;
-    auto rs = folder.open("StammPro.mdb")->openRecordset("select Tan from TANs order by Zaehler");
-    for (; !rs.eof(); rs.moveNext()) tans.push_back(plainTan(rs["Tan"].text(), scrambling));
-    return tans;
-  }
-  std::string grund(long nr) {
-    return folder.open("BestandPro.mdb")
-        ->openRecordset("select Grund from Zahlungen where ZahlungNr = ?", {nr})["Grund"]
-        .text();
+    wire(registry, s);
+    return runExecution(tonlineRequest(s), registry, port);
   }
   bool statusSeen(const std::string& part) const {
     for (const auto& line : port.lines)
       if (line.find(part) != std::string::npos) return true;
     return false;
   }
-  std::vector<fs::path> scriptsLeft() const {
-    std::vector<fs::path> left;
-    for (const auto& e : fs::directory_iterator(macroFolder))
-      if (e.path().extension() == ".tmp" || e.path().extension() == ".ans") left.push_back(e.path());
-    return left;
-  }
-
-  Scrambling scrambling{};
-  fs::path macroFolder;
-  long aufNr = 0;
 };
 
 TEST_F(TOnlineChannelTest, BankThatAcceptsGetsEveryJobSentAndConfirmed) {
@@ -214,7 +137,7 @@ fs::path hangingDecoder(const fs::path& folder, bool writesEnde, bool crashes = 
   return program;
 }
 
-struct StopAfter : test::ScriptedDriverPort {
+struct StopAfter : execution::test::ScriptedDriverPort {
   int polls = -1;  // stop after that many polls; -1 never
   bool stopRequested() override { return polls >= 0 && polls-- == 0; }
 };
