@@ -21,6 +21,8 @@
 #include "Fremddatei/freeimport/ui/FreeImportQtUi.h"
 #include "Fremddatei/freeimport/ui/f_freiImprt.h"
 #include "Fremddatei/freeimport/ui/f_openDatei.h"
+#include "Fremddatei/results/ui/f_Ergebnis.h"
+#include "Fremddatei/results/ui/xDruckenZa.h"
 #include "Fremddatei/store/Schema.h"
 #include "Fremddatei/store/ui/PaymentGrids.h"
 
@@ -36,6 +38,8 @@ const fd::execution::ChannelRegistry& transferChannels(const fd::RunState& state
 void planExecution(fd::RunState& state, const fd::store::ui::PaymentGridsWidget& grids, QWidget* importWindow) {
   fd::execution::ui::PlanningLinks links;
   links.chosenPayments = [&grids] { return grids.markedPayments(); };
+  links.openResults = fd::results::showResultOverview;
+  links.openPaymentPrintOptions = [](fd::RunState& s, QWidget* parent) { fd::results::showPaymentPrintOptions(s, parent); };
   fd::execution::ui::openExecutionPlanning(state, transferChannels(state), std::move(links), importWindow);
 }
 
