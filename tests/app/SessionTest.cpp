@@ -184,6 +184,20 @@ TEST_F(SessionTest, StartCommandWinsForTheFieldsItCarriesStoredValuesFillTheRest
   EXPECT_EQ(countPayments("offen"), 1);
 }
 
+TEST_F(SessionTest, DecoderOfTheSettingsRecordServesAStartCommandWithoutOne) {
+  SettingsRecord stored;
+  stored.decoderProgram = "/opt/sim/decoder";
+  stored.decoderMacroFolder = "/opt/sim/makros/";
+  saveSettings(settings.path() / kSettingsFileName, stored);
+  RunState without = startSession(*parseStartCommand("/1+9000+6000+0+0+Anna+0+++0+0"), data.path(), settings.path());
+  EXPECT_EQ(without.start.decoderProgram, "/opt/sim/decoder");
+  EXPECT_EQ(without.start.decoderMacroFolder, "/opt/sim/makros/");
+  RunState with = startSession(*parseStartCommand("/1+9000+6000+0+0+Anna+0+/opt/dec+/opt/mak/"), data.path(),
+                               settings.path());
+  EXPECT_EQ(with.start.decoderProgram, "/opt/dec");
+  EXPECT_EQ(with.start.decoderMacroFolder, "/opt/mak/");
+}
+
 TEST_F(SessionTest, PaymentsAreRemovedAtExitEvenWhenTheSettingsCannotBeWritten) {
   RunState s = startSession(*parseStartCommand("/1"), data.path(), settings.path());
   s.settingsFile = data.path() / "BestandPro.mdb" / kSettingsFileName;  // a file is no folder

@@ -281,7 +281,7 @@ class TOnlineChannel : public ExecutionChannel {
     port.status("T-Online-Decoder gestartet " + now());
     const long seconds = static_cast<long>(settings_.timeLimit.count());
     port.status("Warten auf den T-Online-Decoder (Zeitlimit " + std::to_string(seconds) + " Sekunden)");
-    DecoderEnd end;
+    DecoderEnd end{};
     try {
       DecoderProcess decoder(trimmed(settings_.decoderProgram), folder);
       end = watchDecoder(decoder, folder, settings_.timeLimit, port);
