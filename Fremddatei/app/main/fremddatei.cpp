@@ -34,13 +34,22 @@ const fd::execution::ChannelRegistry& transferChannels(const fd::RunState& state
   return channels;
 }
 
-// The execution planning over the payments selected in an import window's grids.
-void planExecution(fd::RunState& state, const fd::store::ui::PaymentGridsWidget& grids, QWidget* importWindow) {
+// The execution planning over the payments selected in an import window's grids. After an
+// execution the grids list only what is still pending, so a second "Ausführen" can neither
+// count nor choose a payment that went out already.
+void planExecution(fd::RunState& state, fd::store::ui::PaymentGridsWidget& grids, QWidget* importWindow) {
   fd::execution::ui::PlanningLinks links;
   links.chosenPayments = [&grids] { return grids.markedPayments(); };
   links.openResults = fd::results::showResultOverview;
   links.openPaymentPrintOptions = [](fd::RunState& s, QWidget* parent) { fd::results::showPaymentPrintOptions(s, parent); };
   fd::execution::ui::openExecutionPlanning(state, transferChannels(state), std::move(links), importWindow);
+  if (!state.executionCompleted) return;
+  fd::QtUiPort ui(importWindow);
+  try {
+    grids.fill(state, ui);
+  } catch (const std::exception& e) {
+    ui.tell(e.what(), fd::Icon::Critical);
+  }
 }
 
 // The windows of the import chains, opened from the main window.
