@@ -216,13 +216,15 @@ TEST(PruefzifferAktuellTest, PublishedTestAccountsPassAndFailAsPublished) {
   }
 }
 
-// The Bundesbank file shipped by Debian uses these codes; the rules of 2002 leave several unchecked.
-TEST(PruefzifferAktuellTest, EveryMethodOfTheBundesbankFileIsImplemented) {
-  for (const char* code : {"00", "06", "09", "49", "51", "57", "91", "99", "A2", "A3", "A4", "A5", "A6", "A7", "A8",
-                           "A9", "B1", "B2", "B3", "B5", "B6", "B7", "B8", "C0", "C1", "C2", "C3", "C5", "C6", "C7",
-                           "C8", "C9", "D0", "D1", "D2", "D4", "D5", "D6", "D7", "D8", "D9", "E0", "E1", "E2", "E3",
-                           "E4"}) {
-    EXPECT_TRUE(istUmgesetzt(*MethodCode::parse(code), Pruefzifferregeln::Aktuell)) << code;
+// Every method code the Bundesbank has assigned, 00 to E4, has its method in the current rules:
+// no bank's accounts pass unchecked.
+TEST(PruefzifferAktuellTest, EveryMethodFrom00ToE4IsImplemented) {
+  for (char erste : std::string("0123456789ABCDE")) {
+    for (char zweite = '0'; zweite <= '9'; ++zweite) {
+      const std::string code{erste, zweite};
+      if (code > "E4" && erste == 'E') break;
+      EXPECT_TRUE(istUmgesetzt(*MethodCode::parse(code), Pruefzifferregeln::Aktuell)) << code;
+    }
   }
 }
 
