@@ -34,8 +34,9 @@ class UiPort {
   // True when the person asked the running operation to stop.
   virtual bool cancelRequested() { return false; }
 
-  // The profile assistant's name dialog: the name typed, empty when it was cancelled.
-  virtual std::string askProfileName() { return {}; }
+  // The profile assistant's name dialog, showing `typed` (what the person typed before a
+  // name was refused): the name typed, empty when it was cancelled.
+  virtual std::string askProfileName(const std::string& /*typed*/ = {}) { return {}; }
   // The profile assistant's fixed-amount dialog: true with the amount (German notation)
   // and, when askCurrency, the currency; false when it was cancelled.
   virtual bool askFixedAmount(bool /*askCurrency*/, std::string& /*amount*/, std::string& /*currency*/) { return false; }

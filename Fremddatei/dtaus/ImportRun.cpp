@@ -60,7 +60,7 @@ int ImportRun::openEditor(const std::string& heading, const std::string& instruc
   return ui_.editRecipient(state_, errorFile_.string());
 }
 
-int ImportRun::checkAndStore(std::string_view rawText) {
+int ImportRun::checkAndStore(std::string_view rawText, const std::vector<TextCut>& cuts) {
   store::ImportRecord& record = state_.record;
   int verdict = 0;
   if (!directory_->BankSuchen(store::Trimmed(record.BLZ), state_.currentBank)) {
@@ -88,6 +88,7 @@ int ImportRun::checkAndStore(std::string_view rawText) {
   } else {
     payments_->storePayment(record, false, state_);
     ++stored_;
+    cuts_.insert(cuts_.end(), cuts.begin(), cuts.end());
   }
   return verdict;
 }
@@ -107,7 +108,7 @@ void ImportRun::finish() {
 }
 
 void ImportRun::tellRejections(const std::string& opening) const {
-  if (rejected_ == 0 && unchecked_ == 0) return;
+  if (rejected_ == 0 && unchecked_ == 0 && cuts_.empty()) return;
   std::string text = opening;
   if (rejected_ > 0) {
     std::string count = rejected_ == 1
@@ -122,7 +123,16 @@ void ImportRun::tellRejections(const std::string& opening) const {
     text += unchecked_ == 1 ? "\n1 Zahlung wurde" : "\n" + std::to_string(unchecked_) + " Zahlungen wurden";
     text += " ohne Kontonummerprüfung übernommen (Prüfziffermethode der Bank nicht umgesetzt).";
   }
+  if (!cuts_.empty()) text += "\n\n" + describeCuts(cuts_);
   ui_.tell(text, Icon::Information);
+}
+
+std::string describeCuts(const std::vector<TextCut>& cuts) {
+  std::string text = cuts.size() == 1 ? "1 Text war länger als sein Feld und wurde gekürzt gespeichert; abgeschnitten:"
+                                      : std::to_string(cuts.size()) +
+                                            " Texte waren länger als ihr Feld und wurden gekürzt gespeichert; abgeschnitten:";
+  for (const TextCut& cut : cuts) text += "\n" + cut.where + ", " + cut.field + ": \"" + cut.cutOff + "\"";
+  return text;
 }
 
 bool chooseChannelOrTell(RunState& state, UiPort& ui) {

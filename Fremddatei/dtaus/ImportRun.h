@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Fremddatei/app/RunState.h"
 #include "Fremddatei/app/UiPort.h"
@@ -22,6 +23,14 @@ namespace fd::dtaus {
 // The error file of a day: data folder + "FehlerImport" + DDMMYYYY + ".txt". Rejected
 // records of every run of that day are appended to it.
 std::filesystem::path errorFilePath(const std::filesystem::path& dataFolder, Datum day);
+
+// A text of the file longer than the field it goes into: the payment is stored with the
+// text cut to the field, and the summary of the run tells what was cut off.
+struct TextCut {
+  std::string where;   // the record: "Zeile 12"
+  std::string field;   // "Name", "Verwendungszweck 2", ...
+  std::string cutOff;  // the part that did not fit (UTF-8)
+};
 
 class ImportRun {
  public:
@@ -48,13 +57,16 @@ class ImportRun {
   // The steps of one record in state.record: bank check, check digits when state.PruefungAn,
   // the editor on a failure, then StorePayment (verdict 0 or 2) or the raw text appended to
   // the error file (verdict 1). Returns the verdict, also left in state.editorVerdict.
-  int checkAndStore(std::string_view rawText);
+  // cuts: the texts of the record that were cut to their fields; a stored record keeps
+  // them for the summary (a rejected one is in the error file whole).
+  int checkAndStore(std::string_view rawText, const std::vector<TextCut>& cuts = {});
 
   long stored() const { return stored_; }
   long rejected() const { return rejected_; }
   // Payments stored without a check-digit test because their bank's method has no
   // implementation in the run's rule set (state.pruefzifferregeln).
   long unchecked() const { return unchecked_; }
+  const std::vector<TextCut>& cuts() const { return cuts_; }
   const std::filesystem::path& errorFile() const { return errorFile_; }
 
   // Ends a run that went through: clears the run mark of the new payments
@@ -62,10 +74,10 @@ class ImportRun {
   void finish();
   bool finished() const { return finished_; }
 
-  // When records were rejected or passed unchecked: the information message opening (e.g.
-  // "... Datensätze importiert.") + the count of rejected records and the error file; with the
-  // check-digit test on, the rule set used and the count of payments that passed unchecked.
-  // Nothing otherwise.
+  // When records were rejected, passed unchecked or had texts cut: the information message
+  // opening (e.g. "... Datensätze importiert.") + the count of rejected records and the
+  // error file; with the check-digit test on, the rule set used and the count of payments
+  // that passed unchecked; the list of cut texts. Nothing otherwise.
   void tellRejections(const std::string& opening) const;
 
   const validation::BankDirectory& directory() const { return *directory_; }
@@ -85,8 +97,13 @@ class ImportRun {
   long stored_ = 0;
   long rejected_ = 0;
   long unchecked_ = 0;
+  std::vector<TextCut> cuts_;
   bool finished_ = false;
 };
+
+// The lines that tell the cut texts of a run: a count, then one line per cut
+// ("Zeile 3, Name: \"...\"").
+std::string describeCuts(const std::vector<TextCut>& cuts);
 
 // The end of every import run after finish(): chooses the channel of the pending payments
 // (state.chosenChannel). When no channel fits all ordering accounts, tells the user and

@@ -37,13 +37,11 @@ std::vector<std::string> readSampleLines(const std::filesystem::path& file, std:
   return lines;
 }
 
-int countSeparators(std::string_view line, std::string_view separatorChoice) {
-  const std::string separator = separatedLayout(1, std::string(separatorChoice), "").separator();
-  if (separator.empty()) return 0;
-  int count = 0;
-  for (auto pos = line.find(separator); pos != std::string_view::npos; pos = line.find(separator, pos + separator.size()))
-    ++count;
-  return count;
+int countSeparators(std::string_view line, std::string_view separatorChoice, std::string_view qualifierChoice) {
+  const Profile layout = separatedLayout(1, std::string(separatorChoice), std::string(qualifierChoice));
+  if (layout.separator().empty()) return 0;
+  const SeparatedTokenizer tokenizer(1, layout.separator(), layout.qualifier());
+  return static_cast<int>(tokenizer.fieldCount(line)) - 1;
 }
 
 SampleTable splitSeparated(const std::vector<std::string>& lines, int columns, const std::string& separatorChoice,
@@ -56,7 +54,7 @@ SampleTable splitSeparated(const std::vector<std::string>& lines, int columns, c
       tokenizer->setLine(line);
       table.push_back(fieldsOf(*tokenizer, columns));
     } catch (const LineError&) {
-      const int own = countSeparators(line, separatorChoice) + 1;
+      const int own = countSeparators(line, separatorChoice, qualifierChoice) + 1;
       auto shortLine = makeTokenizer(separatedLayout(own, separatorChoice, qualifierChoice));
       shortLine->setLine(line);
       table.push_back(fieldsOf(*shortLine, own));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Fremddatei/freeimport/ColumnRuler.h"
+#include "Fremddatei/freeimport/Profile.h"
 
 namespace fd::freeimport {
 
@@ -17,8 +18,11 @@ inline constexpr std::size_t kSampleLines = 26;
 // importers decide it). Throws DataFileError naming the file when it cannot be read.
 std::vector<std::string> readSampleLines(const std::filesystem::path& file, std::size_t maxLines = kSampleLines);
 
-// How often the separator of the step-2 list ("Tabstop" = the tab character) occurs in a line.
-int countSeparators(std::string_view line, std::string_view separatorChoice);
+// How often the separator of the step-2 list ("Tabstop" = the tab character) separates
+// fields of a line; separators inside fields qualified with the qualifier of the step-2
+// list ("(kein)" = none) do not count.
+int countSeparators(std::string_view line, std::string_view separatorChoice,
+                    std::string_view qualifierChoice = kKeinQualifier);
 
 // One row of cut values per sample line.
 using SampleTable = std::vector<std::vector<std::string>>;

@@ -153,13 +153,38 @@ Profile buildProfile(const MappingDraft& draft, const std::string& name, const s
   return profile;
 }
 
+std::optional<std::filesystem::path> profileWithName(const std::filesystem::path& folder, const std::string& name,
+                                                     const std::optional<std::filesystem::path>& except) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const auto& file = entry.path();
+    if (file.extension() != ".@fr" || (except && file.filename() == except->filename())) continue;
+    try {
+      if (equalIgnoringCase(store::Trimmed(readProfileHeader(file).name), store::Trimmed(name))) return file;
+    } catch (const ProfileError&) {
+      // a file that is no readable profile names no send format
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::filesystem::path> finishMapping(const MappingDraft& draft, UiPort& ui,
                                                    const std::filesystem::path& folder,
                                                    const std::optional<std::filesystem::path>& replace) {
-  // A name of blanks only names nothing; a line break would end the name line early.
-  std::string name = ui.askProfileName();
-  std::replace_if(name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  if (store::Trimmed(name).empty()) return std::nullopt;
+  // A name of blanks only names nothing; a line break would end the name line early. A name
+  // another profile has would make two send formats that nobody can tell apart: it is
+  // refused before anything else is checked, and the dialog offers what was typed again.
+  std::string name;
+  for (;;) {
+    name = ui.askProfileName(name);
+    std::replace_if(name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    if (store::Trimmed(name).empty()) return std::nullopt;
+    const auto other = profileWithName(folder, name, replace);
+    if (!other) break;
+    ui.tell("Ein Sendeprofil mit dem Namen \"" + store::Trimmed(name) + "\" gibt es schon (" +
+                other->filename().string() + "). Bitte wählen Sie einen anderen Namen.",
+            Icon::Exclamation);
+  }
 
   if (auto broken = checkTypeCounts(draft.rowTypes)) {
     ui.ask(*broken);

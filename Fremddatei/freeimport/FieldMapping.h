@@ -80,6 +80,11 @@ struct MappingDraft {
 Profile buildProfile(const MappingDraft& draft, const std::string& name, const std::string& fixedAmount,
                      const std::string& fixedCurrency);
 
+// The profile file in folder (other than `except`) whose name is `name`, trimmed and without
+// regard to case; nothing when no profile has that name.
+std::optional<std::filesystem::path> profileWithName(const std::filesystem::path& folder, const std::string& name,
+                                                     const std::optional<std::filesystem::path>& except = {});
+
 // Finishes the mapping step: asks for the profile name, checks the counting rules, asks
 // for a fixed amount when no column carries the amount, and writes the profile into
 // `folder` under the smallest free number, or over `replace` when given (the profile this

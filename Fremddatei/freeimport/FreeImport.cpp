@@ -62,6 +62,7 @@ class Importer {
       result_.success = true;
       result_.stored = run.stored();
       result_.rejected = run.rejected();
+      result_.cuts = run.cuts();
     } catch (const std::exception& e) {
       // The store, the disk or a file failed: no data line is to blame, so none is named.
       ui_.tell(std::string(e.what()) + "\n" + kAbgebrochen, Icon::Critical);
@@ -214,8 +215,9 @@ class Importer {
     while (nextLine(data)) {
       if (Trimmed(text_).empty()) continue;
       split->setLine(text_);
+      cuts_.clear();
       fillRecord(*split, textKey);
-      run.checkAndStore(raw_);
+      run.checkAndStore(raw_, cuts_);
       if (done < records) ui_.progress(static_cast<int>(++done), static_cast<int>(records), "Panel");
     }
   }
@@ -235,18 +237,28 @@ class Importer {
     return *converted;
   }
 
+  // Trimmed and cut to the field's width; what is cut off is noted for the summary, so
+  // that nothing is lost unseen.
+  std::string fitted(std::string_view text, std::size_t width, std::string fieldName) {
+    const std::string whole = Trimmed(text);
+    std::string kept = FirstCharacters(whole, width);
+    if (kept.size() < whole.size())
+      cuts_.push_back({"Zeile " + std::to_string(currentLine_), std::move(fieldName), whole.substr(kept.size())});
+    return kept;
+  }
+
   // Names, places and purpose lines are folded by CleanText, which knows the umlauts of
   // the ANSI and DOS code pages and of the 7-bit set by their bytes; a single-byte file
   // therefore hands them over as its bytes, as the DTAUS import does.
-  std::string foldedText(std::string_view text) const {
-    std::string cut = field(text, 27);
+  std::string foldedText(std::string_view text, std::string fieldName) {
+    std::string cut = fitted(text, 27, std::move(fieldName));
     return singleByteFile_ ? toAnsi(cut) : cut;
   }
 
   // The account number and bank code of a separated file keep only their digits; those of
   // a fixed-width file stay as they stand.
-  std::string numberField(const std::string& text, std::size_t width) const {
-    std::string cut = field(text, width);
+  std::string numberField(const std::string& text, std::size_t width, std::string fieldName) {
+    std::string cut = fitted(text, width, std::move(fieldName));
     return fixed_ ? cut : store::DigitsOnly(cut);
   }
 
@@ -268,11 +280,11 @@ class Importer {
 
   void fillRecord(const LineTokenizer& split, const std::string& textKey) {
     store::ImportRecord& r = state_.record;
-    r.Nr = field(value(split, "Nr"), 27);
-    r.Name = foldedText(value(split, "Name"));
-    r.Ort = foldedText(value(split, "Ort"));
-    r.KontoNr = numberField(value(split, "Konto-Nr"), 10);
-    r.BLZ = numberField(value(split, "BLZ"), 8);
+    r.Nr = fitted(value(split, "Nr"), 27, "Nr");
+    r.Name = foldedText(value(split, "Name"), "Name");
+    r.Ort = foldedText(value(split, "Ort"), "Ort");
+    r.KontoNr = numberField(value(split, "Konto-Nr"), 10, "Konto-Nr");
+    r.BLZ = numberField(value(split, "BLZ"), 8, "BLZ");
     if (const std::string iban = store::Trimmed(value(split, "IBAN")); !iban.empty()) takeIban(iban);
     r.Bank.clear();
     r.EZ = 0;
@@ -303,16 +315,16 @@ class Importer {
     const auto purposes = profile_.purposeColumns();
     for (std::size_t i = 0; i < purposes.size(); ++i) {
       if (i >= r.VWZ.size()) throw LineError(9, "Index außerhalb des gültigen Bereichs");
-      r.VWZ[i] = foldedText(split.value(*purposes[i]));
+      r.VWZ[i] = foldedText(split.value(*purposes[i]), "Verwendungszweck " + std::to_string(i + 1));
     }
 
     r.TerminVon = date(split, "Termin von");
     r.TerminBis = date(split, "Termin bis");
     const ColumnEntry* zahlweise = profile_.column("Zahlweise");
     r.Zahlweise = zahlweise ? convertFrequency(split.value(*zahlweise), zahlweise->extras) : 0;
-    r.Fibu = field(value(split, "FIBU-Konto"), 27);
-    r.Kategorie = field(value(split, "Kategorie"), 27);
-    r.UKategorie = field(value(split, "Unterkategorie"), 27);
+    r.Fibu = fitted(value(split, "FIBU-Konto"), 27, "FIBU-Konto");
+    r.Kategorie = fitted(value(split, "Kategorie"), 27, "Kategorie");
+    r.UKategorie = fitted(value(split, "Unterkategorie"), 27, "Unterkategorie");
     r.Textschluessel = textKey;
   }
 
@@ -341,6 +353,7 @@ class Importer {
   Profile profile_;
   FreeImportResult result_;
   std::string raw_, text_;
+  std::vector<dtaus::TextCut> cuts_;  // of the record being read
   long currentLine_ = 0;
   bool singleByteFile_ = false;
 };

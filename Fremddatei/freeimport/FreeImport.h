@@ -14,6 +14,7 @@
 #include "Fremddatei/app/RunState.h"
 #include "Fremddatei/app/UiPort.h"
 #include "Fremddatei/dtaus/Datum.h"
+#include "Fremddatei/dtaus/ImportRun.h"
 #include "Fremddatei/freeimport/Profile.h"
 
 namespace fd::freeimport {
@@ -24,6 +25,7 @@ struct FreeImportResult {
   long stored = 0;
   long rejected = 0;
   bool lateEuro = false;    // a DEM payment was imported after 31.12.2001
+  std::vector<dtaus::TextCut> cuts;  // texts of stored payments cut to their fields
 };
 
 struct FreeImportFiles {

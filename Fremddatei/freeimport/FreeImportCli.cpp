@@ -79,6 +79,7 @@ int importProfile(CliContext& ctx, const CliArgs& args) {
   printTotals(ctx.out, state.store);
   const bool channel = !result.lateEuro && chooseChannelOrTell(state, ui);
   printRunOutcome(ctx.out, result.stored, result.rejected, files.errorFile, channel ? state.chosenChannel : "");
+  if (!result.cuts.empty()) ctx.out << describeCuts(result.cuts) << "\n";
   if (result.lateEuro) {
     ui.tell("Zum 01.01.2002 können Zahlungsaufträge nur noch in der Währung EUR abgewickelt werden.");
     return kRefused;

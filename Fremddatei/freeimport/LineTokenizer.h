@@ -31,10 +31,14 @@ class LineTokenizer {
   virtual std::string value(const ColumnEntry& entry) const = 0;
 };
 
-// Splits at the separator into `columns` fields: fields 1 to n-1 end at the next
-// separator, field n is the rest of the line; each field is trimmed, then one qualifier is
-// dropped from its start and one from its end. A separator inside a qualified field still
-// splits it.
+// Splits at the separator into `columns` fields, reading qualified fields as spreadsheets
+// write them (RFC 4180): a field that opens with the qualifier runs to the closing one; the
+// separator inside belongs to the field, and a doubled qualifier inside stands for one
+// ("Meier; Sohn" is one field). A record is one line: a qualifier that the line does not
+// close is read the host's way, so that one stray qualifier cannot swallow later records. Any other field ends at the next separator,
+// the last one runs to the end of the line; it is trimmed, then one qualifier is dropped
+// from its start and one from its end (so is a malformed qualified field, one with text
+// after its closing qualifier).
 class SeparatedTokenizer : public LineTokenizer {
  public:
   SeparatedTokenizer(int columns, std::string separator, std::string qualifier);
@@ -42,7 +46,19 @@ class SeparatedTokenizer : public LineTokenizer {
   std::string value(const ColumnEntry& entry) const override;
   const std::vector<std::string>& fields() const { return fields_; }
 
+  // The number of fields of a line, separators inside qualified fields not counted.
+  std::size_t fieldCount(std::string_view line) const;
+
  private:
+  struct Qualified {
+    bool closed = false;  // and its closing qualifier was found
+    bool atEnd = false;   // nothing but blanks after it
+    std::size_t next = std::string_view::npos;  // where the next field begins (after the separator)
+    std::string value;
+  };
+  Qualified readQualified(std::string_view rest) const;
+  std::string plainField(std::string_view text) const;
+
   std::size_t columns_;
   std::string separator_, qualifier_;
   std::vector<std::string> fields_;

@@ -194,8 +194,6 @@ std::string foldCase(std::string_view s) {
   return out;
 }
 
-bool equalIgnoringCase(std::string_view a, std::string_view b) { return foldCase(a) == foldCase(b); }
-
 std::string replaceAll(std::string_view s, char from, char to) {
   std::string out(s);
   for (char& c : out)
@@ -327,6 +325,8 @@ std::optional<double> parseGermanNumber(std::string_view text) {
   if (ec != std::errc{} || end != plain.data() + plain.size()) return std::nullopt;
   return value;
 }
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) { return foldCase(a) == foldCase(b); }
 
 std::optional<std::string> paymentAmountFault(double amount) {
   if (!std::isfinite(amount)) return "Der Betrag ist keine Zahl, die eine Zahlung tragen kann.";

@@ -1,15 +1,11 @@
 #include "Fremddatei/freeimport/ProfileWriter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <set>
 #include <stdexcept>
 
 #include "Fremddatei/store/Encoding.h"
+#include "Fremddatei/store/Files.h"
 
 namespace fd::freeimport {
 
@@ -48,11 +44,6 @@ class Line {
   std::string text_;
   std::string lastField_;
 };
-
-std::string systemError(const std::filesystem::path& file, const char* what) {
-  return "Die Profildatei " + file.string() + " kann nicht geschrieben werden (" + what + ": " +
-         std::strerror(errno) + ").";
-}
 
 }  // namespace
 
@@ -95,36 +86,10 @@ std::string formatProfile(const Profile& profile) {
 }
 
 void writeProfile(const std::filesystem::path& file, const Profile& profile) {
-  const std::string bytes = toAnsi(formatProfile(profile));
-
-  // Written beside the target under a name that is no profile, then renamed over it, so
-  // that the profile list never shows a half-written file.
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::runtime_error(systemError(temporary, "open"));
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const std::string message = systemError(temporary, "write");
-      ::close(fd);
-      ::unlink(temporary.c_str());
-      throw std::runtime_error(message);
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const std::string message = systemError(temporary, "close");
-    ::unlink(temporary.c_str());
-    throw std::runtime_error(message);
-  }
-  if (::rename(temporary.c_str(), file.c_str()) != 0) {
-    const std::string message = systemError(file, "rename");
-    ::unlink(temporary.c_str());
-    throw std::runtime_error(message);
-  }
+  // Written beside the target under a private, unpredictable name that is no profile, then
+  // renamed over it: the profile list never shows a half-written file, and no link planted
+  // in the folder is followed.
+  store::replaceFile(file, toAnsi(formatProfile(profile)));
 }
 
 }  // namespace fd::freeimport

@@ -16,7 +16,10 @@ class AssistantUi : public fd::test::ScriptedUi {
   std::string currency = "EUR";
   std::vector<bool> currencyAsked;
 
-  std::string askProfileName() override {
+  std::vector<std::string> offeredNames;  // what each name dialog showed at its opening
+
+  std::string askProfileName(const std::string& typed = {}) override {
+    offeredNames.push_back(typed);
     if (names.empty()) return {};
     std::string name = names.front();
     names.pop_front();

@@ -1,6 +1,7 @@
 // The free-format importers end to end: profile, data file, checks, stored payments, error
 // file, messages, and the removal of a failed run's payments.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/freeimport/FreeImportFixture.h"
 
@@ -25,7 +26,12 @@ TEST_F(FreeImportTest, SeparatedFileIsStoredRecordByRecord) {
   EXPECT_EQ(result.stored, 2);
   EXPECT_EQ(result.rejected, 0);
   EXPECT_FALSE(result.lateEuro);
-  EXPECT_TRUE(ui.shown.empty()) << ui.transcript();  // nothing rejected: no summary
+  // nothing rejected; the only message tells the account number cut to its ten characters
+  ASSERT_EQ(ui.shown.size(), 1u) << ui.transcript();
+  EXPECT_EQ(ui.shown[0].text,
+            "2 Datensätze importiert.\n\n1 Text war länger als sein Feld und wurde gekürzt gespeichert; "
+            "abgeschnitten:\nZeile 2, Konto-Nr: \"90\"");
+  ASSERT_EQ(result.cuts.size(), 1u);
   EXPECT_EQ(payments("Textschluessel, Waehrung, BetragEURO, VWZ1, BestandNr, Auf_Nr, Status"),
             (std::vector<std::string>{"51000|EUR|1234.56|Rechnung 1|0|1|fremd", "51000|EUR|12.5|Rechnung 2|0|1|fremd"}));
   auto stamm = folder.open("StammPro.mdb");
@@ -241,6 +247,91 @@ TEST_F(FreeImportTest, HostExportTakesOrderingPartyAndTextKeyFromItsHeader) {
   EXPECT_FALSE(import(profile, "x\r\nX;Firma;1;60020030;7\r\n").success);
   EXPECT_EQ(ui.transcript().rfind("Falscher Textschlüssel: 07000\nImport wird abgebrochen!\n", 0), 0u)
       << ui.transcript();
+}
+
+}  // namespace
+}  // namespace fd::freeimport::test
+
+namespace fd::freeimport::test {
+namespace {
+
+class FreeImportSafetyTest : public ::testing::Test, public FreeImportFixture {};
+
+// Amounts no payment can carry are refused with their line; the run keeps nothing, and the
+// pending payments of the run before stay as they were.
+TEST_F(FreeImportSafetyTest, AmountsNoPaymentCanCarryAreRefusedWithTheirLine) {
+  ASSERT_TRUE(import(csvProfile(0), "Meier;Bonn;9876543;37040044;1,00;EUR;x\r\n").success);
+  const std::string good = "Meier;Bonn;9876543;37040044;2,00;EUR;x\r\n";
+  struct Case {
+    std::string amount;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"-1.000,00", "Der Betrag ist negativ"},
+      {"1.000.000.000,00", "größer als 999.999.999,99"},
+      {std::string(300, '9'), "Fehler in Zeile 2"},  // no number a double holds exactly
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount.substr(0, 20));
+    ui.shown.clear();
+    const auto result = import(csvProfile(0), good + "Meier;Bonn;9876543;37040044;" + c.amount + ";EUR;x\r\n");
+    EXPECT_FALSE(result.success);
+    EXPECT_NE(ui.transcript().find("Fehler in Zeile 2"), std::string::npos) << ui.transcript();
+    EXPECT_NE(ui.transcript().find(c.message), std::string::npos) << ui.transcript();
+    EXPECT_EQ(payments("BetragEURO"), std::vector<std::string>{"1"});
+  }
+  // a fixed amount of the profile is checked when the profile is read
+  for (const std::string& fixed : std::vector<std::string>{"-5,00", std::string(300, '9') + ",00"}) {
+    ui.shown.clear();
+    EXPECT_FALSE(import(csvProfile(0, "Betrag gew\xE4hlt;" + fixed + "\r\n"), good).success);
+    EXPECT_NE(ui.transcript().find("Fehler in der Profildatei"), std::string::npos) << ui.transcript();
+    EXPECT_EQ(payments("BetragEURO"), std::vector<std::string>{"1"});
+  }
+}
+
+// A run refused for its input leaves the previous run's pending payments alone.
+TEST_F(FreeImportSafetyTest, ARefusedRunLeavesThePendingPaymentsOfTheRunBefore) {
+  ASSERT_TRUE(import(csvProfile(0), "Meier;Bonn;9876543;37040044;1,00;EUR;x\r\n").success);
+  const auto fifo = folder.path() / "pipe.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ui.aufNr = 999;  // no such ordering account
+  EXPECT_FALSE(import(csvProfile(0), "Meier;Bonn;9876543;37040044;2,00;EUR;x\r\n").success);
+  EXPECT_NE(ui.transcript().find("Das Auftraggeberkonto 999 gibt es nicht."), std::string::npos) << ui.transcript();
+  EXPECT_EQ(count("select * from Zahlungen where Status = 'fremd'"), 1);
+
+  ui.shown.clear();
+  fd::test::writeFile(files.profile, csvProfile(0));
+  files.data = fifo;
+  const auto result = importWithProfile(state, ui, files, today);
+  EXPECT_FALSE(result.success);
+  EXPECT_NE(ui.transcript().find("keine gewöhnliche Datei"), std::string::npos) << ui.transcript();
+  EXPECT_EQ(count("select * from Zahlungen where Status = 'fremd'"), 1);
+}
+
+// "Meier; Sohn" in qualifiers is one field: the columns after it stay where they are.
+TEST_F(FreeImportSafetyTest, ASeparatorInsideQualifiersStaysInTheField) {
+  const auto result = import(csvProfile(0), "'Meier; Sohn';'Bonn';9876543;37040044;'1.234,50';EUR;'Rechnung ''A'''\r\n");
+  ASSERT_TRUE(result.success) << ui.transcript();
+  // the quotes of "Rechnung 'A'" are no letters of the bank's character set: blanks
+  EXPECT_EQ(payments("BetragEURO, VWZ1"), std::vector<std::string>{"1234.5|Rechnung  A "});
+  auto stamm = folder.open("StammPro.mdb");
+  EXPECT_EQ(stamm->openRecordset("select E_NameEins, E_Ort from EmpfZahlpfl")["E_NameEins"].text(), "Meier  Sohn");
+}
+
+// Texts longer than their field are stored cut, and the summary says what was cut off.
+TEST_F(FreeImportSafetyTest, TextsCutToTheirFieldsAreToldWithTheCutOffPart) {
+  const std::string name(40, 'N');
+  const std::string purpose = std::string(27, 'P') + std::string(73, 'Q');
+  const auto result = import(csvProfile(0), name + ";Bonn;9876543;37040044;1,00;EUR;" + purpose + "\r\n");
+  ASSERT_TRUE(result.success) << ui.transcript();
+  ASSERT_EQ(result.cuts.size(), 2u);
+  EXPECT_EQ(result.cuts[0].where, "Zeile 1");
+  EXPECT_EQ(result.cuts[0].field, "Name");
+  EXPECT_EQ(result.cuts[0].cutOff, std::string(13, 'N'));
+  EXPECT_EQ(result.cuts[1].field, "Verwendungszweck 1");
+  EXPECT_EQ(result.cuts[1].cutOff, std::string(73, 'Q'));
+  EXPECT_NE(ui.transcript().find("2 Texte waren länger als ihr Feld"), std::string::npos) << ui.transcript();
+  EXPECT_NE(ui.transcript().find("Zeile 1, Verwendungszweck 1: \"" + std::string(73, 'Q') + "\""), std::string::npos);
 }
 
 }  // namespace

@@ -10,13 +10,48 @@ namespace {
 
 ColumnEntry col(int position, int length = 0) { return ColumnEntry{"X", position, length, {}}; }
 
-TEST(LineTokenizerTest, QualifiersAreStrippedOnlyAtTheEnds) {
+// Qualified fields as spreadsheets write them; what is no well-formed qualified field is
+// read as before: up to the next separator, one qualifier dropped at either end.
+TEST(LineTokenizerTest, QualifiedFieldsKeepSeparatorsAndDoubledQualifiers) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> fields;
+  };
+  const Case cases[] = {
+      {"\"Meier; Sohn\";Bonn;12,50", {"Meier; Sohn", "Bonn", "12,50"}},
+      {" \"Meier\"\"s\" ; \"a;b\";\"x;y\" ", {"Meier\"s", "a;b", "x;y"}},
+      {"\"\";;\"\"", {"", "", ""}},
+      // malformed: text after the closing qualifier, read as the separator cuts it
+      {"\"Meier\"x;Bonn;1", {"Meier\"x", "Bonn", "1"}},
+      // a qualifier inside an unqualified field is text
+      {"Mei\"er;\"Bonn;1\";x", {"Mei\"er", "Bonn;1", "x"}},
+      // only a leading qualifier that never closes: cut at the separator, the qualifier dropped
+      {"\"Nur vorne;x;y", {"Nur vorne", "x", "y"}},
+      // the last field runs to the end of the line, separators included
+      {"a;b;c;d", {"a", "b", "c;d"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    SeparatedTokenizer t(3, ";", "\"");
+    try {
+      t.setLine(c.line);
+      EXPECT_EQ(t.fields(), c.fields);
+    } catch (const LineError& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
   SeparatedTokenizer t(4, ";", "'");
   t.setLine("'Müller' ; 'Nur vorne;'a;b' ;x''y");
-  EXPECT_EQ(t.fields(), (std::vector<std::string>{"Müller", "Nur vorne", "a", "b' ;x''y"}));
-  // the separator inside the qualified field split it: field 3 is "'a" without its qualifier
-  t.setLine("'Nur vorne;x;y;z");
-  EXPECT_EQ(t.value(col(1)), "Nur vorne");
+  EXPECT_EQ(t.fields(), (std::vector<std::string>{"Müller", "Nur vorne", "a;b", "x''y"}));
+}
+
+TEST(LineTokenizerTest, SeparatorsInsideQualifiedFieldsDoNotCountAsColumns) {
+  SeparatedTokenizer quoted(1, ";", "\"");
+  SeparatedTokenizer plain(1, ";", "");
+  EXPECT_EQ(quoted.fieldCount("\"a;b\";c"), 2u);
+  EXPECT_EQ(quoted.fieldCount("a;\"b;c\""), 2u);
+  EXPECT_EQ(plain.fieldCount("\"a;b\";c"), 3u);
+  EXPECT_EQ(quoted.fieldCount("\"offen;b;c"), 3u);  // never closed: the host's way
 }
 
 TEST(LineTokenizerTest, LastFieldTakesTheRestAndTooFewSeparatorsFail) {

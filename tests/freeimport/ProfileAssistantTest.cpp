@@ -361,3 +361,32 @@ TEST(ProfileAssistant, SampleIsTheFirstLinesOfTheDataFileDecoded) {
 
 }  // namespace
 }  // namespace fd::freeimport
+
+namespace fd::freeimport {
+namespace {
+
+// A name another profile has is refused before the mapping is checked; the name dialog
+// opens again with what was typed.
+TEST(ProfileAssistant, ANameAnotherProfileHasIsRefusedAndOfferedAgain) {
+  fd::test::TempDataFolder folder;
+  fd::test::writeFile(folder.path() / "00000001.@fr", "Lieferanten\r\nZahlungsauftr\xE4ge;variabel;0\r\n");
+  test::AssistantUi ui;
+  ui.names = {" lieferanten ", "Lieferanten 2"};
+  auto written = finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ", "Betrag"}), ui, folder.path());
+  ASSERT_TRUE(written);
+  EXPECT_EQ(ui.offeredNames, (std::vector<std::string>{"", " lieferanten "}));
+  EXPECT_EQ(ui.transcript(),
+            "Ein Sendeprofil mit dem Namen \"lieferanten\" gibt es schon (00000001.@fr). Bitte wählen Sie einen "
+            "anderen Namen.\n");
+  EXPECT_TRUE(fd::test::readFile(*written).starts_with("Lieferanten 2\r\n"));
+
+  // the profile being rewritten may keep its own name
+  ui.names = {"Lieferanten 2"};
+  ui.shown.clear();
+  EXPECT_EQ(finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ", "Betrag"}), ui, folder.path(), *written),
+            written);
+  EXPECT_TRUE(ui.shown.empty()) << ui.transcript();
+}
+
+}  // namespace
+}  // namespace fd::freeimport

@@ -15,10 +15,12 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "Fremddatei/app/SendFormats.h"
 #include "Fremddatei/app/Session.h"
 #include "Fremddatei/app/ui/WindowUtilities.h"
+#include "Fremddatei/store/ImportLock.h"
 #include "Fremddatei/utilities/ui/xLoeschen.h"
 #include "Fremddatei/utilities/ui/xOptionen.h"
 
@@ -181,7 +183,11 @@ void f_Fremd::loadSendFormats() {
 }
 
 void f_Fremd::next() {
+  // The chain started here (chooser, import, execution) is this folder's one import: a run
+  // of the command line or of another window into the same folder is refused meanwhile.
+  std::optional<store::ImportLock> lock;
   try {
+    lock.emplace(state_.dataFolder(), "Fremddatei senden, Fenster von " + state_.user);
     clearPendingPayments(state_.store);
   } catch (const std::exception& e) {
     ui_.tell(e.what(), Icon::Critical);
@@ -196,7 +202,7 @@ void f_Fremd::next() {
   }
 
   if (state_.endWithoutCleanup) {
-    close();
+    close();  // hidden as it is, the window ends the module through moduleEnded
     return;
   }
   // the assistant may have written a new profile
@@ -239,6 +245,8 @@ void f_Fremd::closeEvent(QCloseEvent* event) {
     }
   }
   event->accept();
+  // Closing a hidden window (a child ended the module) does not end the program by itself.
+  emit moduleEnded();
 }
 
 }  // namespace fd

@@ -39,6 +39,10 @@ class f_Fremd : public QMainWindow {
   // right, lists the send formats and removes the payments an earlier run left behind.
   f_Fremd(RunState& state, ChildWindows& children, UiPort& ui, QWidget* parent = nullptr);
 
+ signals:
+  // The window was closed, by any route: the module ends (the program quits).
+  void moduleEnded();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 

@@ -166,6 +166,9 @@ int main(int argc, char** argv) {
     QMessageBox::critical(nullptr, "Fremddatei senden...", QString::fromUtf8(e.what()));
     return 1;
   }
+  // The main window may close while hidden (a child window ended the module), which Qt does
+  // not count as the last window closing.
+  QObject::connect(window.get(), &fd::f_Fremd::moduleEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   window->show();
   return app.exec();
 }

@@ -134,8 +134,8 @@ void Assistant::end() {
   emit finished();
 }
 
-std::string AssistantDialogsUi::askProfileName() {
-  f_Assi_Name dialog(outer_, parent_);
+std::string AssistantDialogsUi::askProfileName(const std::string& typed) {
+  f_Assi_Name dialog(outer_, parent_, typed);
   dialog.exec();
   return dialog.profileName();
 }

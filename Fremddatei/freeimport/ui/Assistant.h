@@ -100,7 +100,7 @@ class AssistantDialogsUi : public UiPort {
  public:
   AssistantDialogsUi(UiPort& outer, QWidget* parent) : outer_(outer), parent_(parent) {}
   Answer ask(const MessageBox& box) override { return outer_.ask(box); }
-  std::string askProfileName() override;
+  std::string askProfileName(const std::string& typed = {}) override;
   bool askFixedAmount(bool askCurrency, std::string& amount, std::string& currency) override;
 
  private:

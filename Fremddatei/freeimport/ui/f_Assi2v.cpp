@@ -20,7 +20,7 @@ f_Assi2v::f_Assi2v(AssistantState& state, QWidget* parent) : QDialog(parent), st
   auto* form = new QFormLayout;
   separator_ = new QComboBox;
   separator_->setObjectName("Kombi2");
-  separator_->addItems({";", ":", "@", "§", QString::fromUtf8(kTabstop.data(), kTabstop.size())});
+  separator_->addItems({";", ",", ":", "@", "§", QString::fromUtf8(kTabstop.data(), kTabstop.size())});
   qualifier_ = new QComboBox;
   qualifier_->setObjectName("Kombi1");
   qualifier_->addItems({"\"", "'", QString::fromUtf8(kKeinQualifier.data(), kKeinQualifier.size())});
@@ -54,7 +54,7 @@ void f_Assi2v::load() {
   const auto& lines = state_.sampleLines;
   // The separators are counted on the first line to import: lines above it may be headings.
   const std::size_t sampleLine = state_.skip < static_cast<int>(lines.size()) ? static_cast<std::size_t>(state_.skip) : 0;
-  lastColumnIndex_ = lines.empty() ? 0 : countSeparators(lines[sampleLine], separator);
+  lastColumnIndex_ = lines.empty() ? 0 : countSeparators(lines[sampleLine], separator, qualifier);
 
   const int columns = lastColumnIndex_ + 1;
   showSampleColumns(preview_, splitSeparated(lines, columns, separator, qualifier), columns);

@@ -8,7 +8,7 @@
 
 namespace fd::freeimport::ui {
 
-f_Assi_Name::f_Assi_Name(UiPort& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+f_Assi_Name::f_Assi_Name(UiPort& ui, QWidget* parent, const std::string& typed) : QDialog(parent), ui_(ui) {
   setObjectName("f_Assi_Name");
   setWindowTitle("Profil-Assistent");
   auto* layout = new QVBoxLayout(this);
@@ -16,6 +16,7 @@ f_Assi_Name::f_Assi_Name(UiPort& ui, QWidget* parent) : QDialog(parent), ui_(ui)
              "Legen Sie hier einen aussagekräftigen Namen für Ihr erstelltes Profil fest.");
   name_field_ = new QLineEdit;
   name_field_->setObjectName("Dat_Name");
+  name_field_->setText(QString::fromStdString(typed));
   layout->addWidget(name_field_);
 
   const QuestionButtons buttons = addQuestionButtons(layout);

@@ -11,7 +11,8 @@ namespace fd::freeimport::ui {
 class f_Assi_Name : public QDialog {
   Q_OBJECT
  public:
-  explicit f_Assi_Name(UiPort& ui, QWidget* parent = nullptr);
+  // typed: the name shown at the start (what was typed before the name was refused).
+  explicit f_Assi_Name(UiPort& ui, QWidget* parent = nullptr, const std::string& typed = {});
   // The name typed; empty when the dialog was cancelled.
   const std::string& profileName() const { return name_; }
 

@@ -6,9 +6,11 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 
 #include "Fremddatei/app/Session.h"
 #include "Fremddatei/app/SettingsRecord.h"
+#include "Fremddatei/store/ImportLock.h"
 #include "tests/support/TestSupport.h"
 
 namespace fd {
@@ -197,6 +199,9 @@ TEST_F(MainWindowTest, EndingAtOnceLeavesEverythingForTheNextStart) {
   for (bool fromChild : {false, true}) {
     RunState state = start("/1");
     f_Fremd window(state, children, ui);
+    // a child window that ends the module leaves the main window hidden: the program must
+    // still be told to end, or it would run on without any window
+    QSignalSpy ended(&window, &f_Fremd::moduleEnded);
     window.show();
     state.channelPreference = 'T';
     addPayments();
@@ -208,9 +213,38 @@ TEST_F(MainWindowTest, EndingAtOnceLeavesEverythingForTheNextStart) {
       child<QAction>(window, "mnEnde")->trigger();
     }
     EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(ended.count(), 1) << fromChild;
     EXPECT_GE(count("ausfremd"), 1) << fromChild;
     EXPECT_NE(loadSettings(settings.path() / kSettingsFileName).channelPreference, 'T');
   }
+}
+
+// While an import chain of the window runs, the folder is locked for every other import;
+// a window that cannot get the lock says who holds it and opens nothing.
+TEST_F(MainWindowTest, TheImportChainHoldsTheFoldersImportLock) {
+  RunState state = start("/1");
+  f_Fremd window(state, children, ui);
+  window.show();
+  bool lockedDuringChain = false;
+  children.countPending = [&] {
+    try {
+      store::ImportLock other(data.path(), "Test");
+    } catch (const store::ImportBusy&) {
+      lockedDuringChain = true;
+    }
+    return 0;
+  };
+  child<QPushButton>(window, "Command1")->click();
+  EXPECT_TRUE(lockedDuringChain);
+
+  const store::ImportLock held(data.path(), "fremddatei-cli import dta");
+  children.opened.clear();
+  addPayments();
+  child<QPushButton>(window, "Command1")->click();
+  EXPECT_TRUE(children.opened.empty());
+  EXPECT_EQ(count("fremd"), 1) << "a refused start must not clear the other run's payments";
+  ASSERT_FALSE(ui.shown.empty());
+  EXPECT_NE(ui.shown.back().text.find("fremddatei-cli import dta"), std::string::npos) << ui.transcript();
 }
 
 }  // namespace

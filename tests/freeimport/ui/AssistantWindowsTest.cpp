@@ -176,7 +176,7 @@ TEST_F(AssistantWindows, RulerAddsMovesAndRemovesBoundariesAtCharacterEdges) {
 TEST_F(AssistantWindows, SeparatedFileFromChooserToTheImportWindow) {
   writeFile(data.path() / "import" / "zahlungen.csv",
             "Name;Konto;BLZ;Betrag;Zweck\r\n"
-            "\"M\xFCller\";1234567890;37040044;12,50;\"Rechnung 1;2\"\r\n"
+            "\"M\xFCller\";1234567890;37040044;12,50;\"Rechnung 1\";2\r\n"
             "Meier;987;10020030;1,00;Miete\r\n");
   Assistant assistant(state, ui, ui);
   startWith(assistant, "zahlungen.csv");
@@ -255,6 +255,23 @@ TEST_F(AssistantWindows, SeparatedFileFromChooserToTheImportWindow) {
   click(assistant.importWindow(), "Befehl1");
   EXPECT_EQ(ended.count(), 1);
   EXPECT_FALSE(assistant.running());
+}
+
+// Comma-separated files can be described, and a separator inside qualifiers stays in its
+// field in the preview as it does in the import.
+TEST_F(AssistantWindows, CommaSeparatedPreviewKeepsQualifiedSeparators) {
+  writeFile(data.path() / "import" / "komma.csv", "\"Meier, Sohn\",1234567,\"1.234,50\"\r\n");
+  Assistant assistant(state, ui, ui);
+  startWith(assistant, "komma.csv");
+  click(assistant.step1(), "Befehl2");
+  auto* step2 = assistant.step2Separated();
+  choose(child<QComboBox>(step2, "Kombi2"), ",");
+  auto* preview = child<QTableWidget>(step2, "SGrid1");
+  ASSERT_EQ(preview->columnCount(), 3);
+  EXPECT_EQ(preview->item(0, 0)->text(), "Meier, Sohn");
+  EXPECT_EQ(preview->item(0, 2)->text(), "1.234,50");
+  click(step2, "Befehl2");
+  EXPECT_EQ(assistant.assistantState().separator, ",");
 }
 
 TEST_F(AssistantWindows, FixedWidthFileWithRulerAndLengthWarnings) {
