@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <ostream>
 
@@ -17,6 +19,14 @@ namespace {
 // offscreen platform.
 void ensureGuiApplication() {
   if (QGuiApplication::instance()) return;
+  // Qt wants a private runtime folder; a terminal session without one gets its own
+  if (!std::getenv("XDG_RUNTIME_DIR")) {
+    const auto folder = std::filesystem::temp_directory_path() / ("fremddatei-runtime-" + std::to_string(getuid()));
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+    if (!ec) setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+  }
   static int argc = 3;
   static char arg0[] = "fremddatei-cli", arg1[] = "-platform", arg2[] = "offscreen";
   static char* argv[] = {arg0, arg1, arg2, nullptr};
