@@ -2,10 +2,13 @@
 // printed, and the policies for records that fail their checks.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sstream>
 
 #include "Fremddatei/dtaus/DtausCli.h"
 #include "Fremddatei/dtaus/DtausReader.h"
+#include "Fremddatei/store/ImportLock.h"
 #include "tests/dtaus/DtausFixtures.h"
 
 namespace fd {
@@ -112,6 +115,51 @@ TEST_F(DtausCliTest, ExportWritesTheImportedPaymentsOfAnAccount) {
   EXPECT_EQ(summary.zahlungen, 2);
   EXPECT_EQ(summary.EUR, 1005u);
   EXPECT_EQ(run({"export", "dta", "--account", "999", "--key", "51000", "--out", target}), 1);
+}
+
+// A run refused for its input or its options leaves the pending payments of the run before
+// as they were; a typo in an option refuses the command instead of skipping a file.
+TEST_F(DtausCliTest, RefusedRunsKeepThePendingPaymentsOfTheRunBefore) {
+  const auto good = write("a.dta", test::logicalFile({payment("111", 1000), payment("222", 5)}));
+  ASSERT_EQ(run({"import", "dta", good}), 0) << err.str();
+  std::string badSum = test::logicalFile({payment("111", 1000)});
+  badSum.replace(384 + 64, 13, "0000000009999");
+  const auto fifo = folder.path() / "pipe.dta";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::vector<std::string> words;
+    int exit;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"import", "dta", (folder.path() / "fehlt.dta").string()}, 1, "kann nicht gelesen werden"},
+      {{"import", "dta", write("summe.dta", badSum)}, 1, "Kontrollsumme falsch"},
+      {{"import", "dta", fifo.string()}, 1, "eine benannte Pipe (FIFO)"},
+      {{"import", "dta", folder.path().string()}, 1, "ein Verzeichnis"},
+      {{"import", "dta", "--check-digit", good}, 2, "Unbekannte Option --check-digit."},
+      {{"dtaus", "show", fifo.string()}, 1, "eine benannte Pipe (FIFO)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.back());
+    EXPECT_EQ(run(c.words), c.exit);
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_EQ(payments(), 2);
+  }
+  // another import holding the folder: refused at once, naming it
+  {
+    const store::ImportLock other(folder.path(), "fremddatei-cli import profile");
+    EXPECT_EQ(run({"import", "dta", good}), 1);
+    EXPECT_NE(err.str().find("fremddatei-cli import profile"), std::string::npos) << err.str();
+  }
+  EXPECT_EQ(payments(), 2);
+}
+
+TEST_F(DtausCliTest, ShowPrintsControlCharactersEscaped) {
+  Posten p = payment("532013000", 1234);
+  p.name = "A\x1B]0;titel\x07" "B";
+  EXPECT_EQ(run({"dtaus", "show", write("s.dta", test::logicalFile({p}))}), 0) << err.str();
+  EXPECT_EQ(out.str().find('\x1B'), std::string::npos);
+  EXPECT_NE(out.str().find("Name \"A\\x1B]0;titel\\x07B\""), std::string::npos) << out.str();
 }
 
 }  // namespace
