@@ -123,7 +123,11 @@ f_blz::f_blz(RunState& state, const BankDirectory& directory, QWidget* parent)
   Grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid1_->verticalHeader()->hide();
   Grid1_->horizontalHeader()->setSectionsClickable(true);
-  Grid1_->horizontalHeader()->setStretchLastSection(true);
+  // City and bank code take what their texts need; the bank's name gets the rest of the
+  // width and follows the window when it is resized.
+  Grid1_->horizontalHeader()->setStretchLastSection(false);
+  Grid1_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  Grid1_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
   Label5_ = new QLabel(QString::fromStdString(search_->standLabel()), this);
   Label5_->setObjectName("Label5");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -178,4 +179,17 @@ TEST_F(BankSearchWindowTest, DoubleClickTakesOverAndCancelDoesNot) {
 }
 
 }  // namespace
+// The bank's name gets the width the bank code does not need, and follows the window.
+TEST_F(BankSearchWindowTest, TheBankNameTakesTheRoomAndFollowsTheWindow) {
+  auto* grid = find<QTableView>("Grid1");
+  window->resize(640, 480);
+  QApplication::processEvents();
+  const int bankBefore = grid->columnWidth(1);
+  EXPECT_GT(bankBefore, grid->columnWidth(2));
+  EXPECT_GE(grid->columnWidth(2), grid->fontMetrics().horizontalAdvance("99999999"));
+  window->resize(900, 480);
+  QApplication::processEvents();
+  EXPECT_GT(grid->columnWidth(1), bankBefore);
+}
+
 }  // namespace fd::validation
