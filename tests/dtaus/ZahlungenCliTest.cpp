@@ -96,5 +96,21 @@ TEST_F(ZahlungenCliTest, RefusesWhenNoChannelFitsTheOrderingAccounts) {
   EXPECT_EQ(run(zahlungenCommands(), {"zahlungen", "--kanal", "Fax"}), 2);
 }
 
+// A relative --data names the same folder for every file the listing opens, the attached
+// ones of its query included.
+TEST_F(ZahlungenCliTest, ARelativeDataFolderWorks) {
+  importPayments();
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path().parent_path());
+  std::ostringstream listed, errors;
+  std::istringstream in;
+  const int status = runCli(zahlungenCommands(),
+                            {"zahlungen", "--kanal", "T-Online", "--data", folder.path().filename().string()}, listed,
+                            errors, in);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(status, 0) << errors.str();
+  EXPECT_NE(listed.str().find("Ausführung über T-Online."), std::string::npos) << listed.str();
+}
+
 }  // namespace
 }  // namespace fd
