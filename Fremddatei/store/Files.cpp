@@ -69,7 +69,9 @@ void requireRegularFile(const std::filesystem::path& file) {
 
 OutputFile::OutputFile(const std::filesystem::path& file, Mode mode) : path_(file) {
   const int how = mode == Mode::Append ? O_APPEND : O_TRUNC;
-  fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | how, 0600);
+  // O_NONBLOCK: a FIFO in the file's place must not block the open (it is refused below;
+  // for a regular file the flag changes nothing).
+  fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | how, 0600);
   if (fd_ < 0)
     throw FileError("Die Datei " + quoted(file) + " kann nicht geschrieben werden: " + fileErrorCause(errno) + ".");
   // O_NOFOLLOW guards the name only; a FIFO or device in its place is refused as well.
@@ -115,10 +117,16 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target, bool keepC
   temporary_ = name.data();
   if (!keepContent) return;
 
-  const int old = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO in the target's place must not block the open; it is refused below.
+  const int old = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (old < 0) {
     if (errno == ENOENT) return;  // nothing to keep yet
     fail("kann nicht gelesen werden", errno);
+  }
+  struct stat st{};
+  if (::fstat(old, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(old);
+    throw FileError("Die Datei " + quoted(target) + " kann nicht ersetzt werden: sie ist keine gewöhnliche Datei.");
   }
   std::vector<char> buffer(1 << 16);
   for (;;) {

@@ -59,8 +59,12 @@ TEST(FilesTest, WritesNeverFollowASymbolicLinkAndCreatePrivateFiles) {
   writeFile(victim, "bleibt");
   const auto link = folder.path() / "FehlerImport01012026.txt";
   std::filesystem::create_symlink(victim, link);
-  for (auto mode : {OutputFile::Mode::Append, OutputFile::Mode::Replace})
+  const auto fifo = folder.path() / "pipe.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (auto mode : {OutputFile::Mode::Append, OutputFile::Mode::Replace}) {
     EXPECT_THROW(OutputFile(link, mode), FileError);
+    EXPECT_THROW(OutputFile(fifo, mode), FileError);  // without blocking on a reader
+  }
   EXPECT_EQ(readFile(victim), "bleibt");
 
   const auto fresh = folder.path() / "neu.txt";
@@ -101,6 +105,13 @@ TEST(FilesTest, AReplacementIsInvisibleUntilCommittedAndLeavesNothingBehind) {
   EXPECT_EQ(readFile(target), "alt+neu");
   for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
     EXPECT_EQ(entry.path().filename().string().find(".export.dta."), std::string::npos) << entry.path();
+
+  // a FIFO or a link in the place of a file to be extended is refused, not read
+  const auto fifo = folder.path() / "pipe.dta";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink(target, folder.path() / "link.dta");
+  for (const auto& path : {fifo, folder.path() / "link.dta"}) EXPECT_THROW(ReplacementFile(path, true), FileError);
+  EXPECT_EQ(readFile(target), "alt+neu");
 }
 
 TEST(ImportLockTest, ASecondImportIntoTheFolderIsRefusedNamingTheFirst) {
