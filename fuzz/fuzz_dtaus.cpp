@@ -1,7 +1,6 @@
 // Fuzz target: checking and reading a DTAUS file. Whatever the bytes, the reader must end
 // with its records or a refusal (DtausFileRefused, DtausFormatError): no crash, no endless
 // loop, no read beyond a record.
-// fuzz-sources: Fremddatei/dtaus/DtausReader.cpp Fremddatei/dtaus/DtausLayout.cpp Fremddatei/store/Files.cpp Fremddatei/store/Encoding.cpp
 #include <unistd.h>
 
 #include <cstddef>

@@ -1,6 +1,5 @@
 // Fuzz target: the profile reader, the line tokenizers and the conversions of column
 // texts. The input is a profile, optionally followed by a NUL byte and data lines.
-// fuzz-sources: Fremddatei/freeimport/Profile.cpp Fremddatei/freeimport/LineTokenizer.cpp Fremddatei/freeimport/TextDecoding.cpp Fremddatei/store/TextOps.cpp Fremddatei/store/Encoding.cpp
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

@@ -129,7 +129,9 @@ TEST(ProfileTest, AmountFormats) {
   for (const auto& c : cases) {
     const auto value = convertAmount(c.text, c.format);
     ASSERT_EQ(value.has_value(), c.value.has_value()) << c.text << " " << c.format;
-    if (value) EXPECT_DOUBLE_EQ(*value, *c.value) << c.text << " " << c.format;
+    if (value) {
+      EXPECT_DOUBLE_EQ(*value, *c.value) << c.text << " " << c.format;
+    }
   }
 }
 
