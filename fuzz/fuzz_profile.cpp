@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto tokenizer = makeTokenizer(profile);
   const std::string text = toUtf8(dataBytes, detectEncoding(dataBytes));
-  const fd::dtaus::Datum today{3, 12, 2026};
+  const fd::store::Datum today{3, 12, 2026};
   std::size_t start = 0;
   while (start <= text.size()) {
     const auto end = std::min(text.find('\n', start), text.size());

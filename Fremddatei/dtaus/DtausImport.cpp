@@ -2,7 +2,7 @@
 
 #include "Fremddatei/store/Encoding.h"
 #include "Fremddatei/dtaus/DtausReader.h"
-#include "Fremddatei/dtaus/ImportRun.h"
+#include "Fremddatei/importing/ImportRun.h"
 #include "Fremddatei/store/StorePayment.h"
 
 namespace fd::dtaus {
@@ -45,7 +45,7 @@ void fillPayment(store::ImportRecord& record, const Zahlung& c, const std::strin
 
 }  // namespace
 
-DtausImport::DtausImport(RunState& state, UiPort& ui, Datum heute) : state_(state), ui_(ui), heute_(heute) {}
+DtausImport::DtausImport(RunState& state, UiPort& ui, store::Datum heute) : state_(state), ui_(ui), heute_(heute) {}
 
 bool DtausImport::prepare(const std::vector<std::filesystem::path>& files) {
   files_.clear();
@@ -78,7 +78,7 @@ bool DtausImport::prepare(const std::vector<std::filesystem::path>& files) {
   return true;
 }
 
-bool DtausImport::spaeteDem() const { return heute_.nach(kLetzterDemTag) && totals_.DEM > 0; }
+bool DtausImport::spaeteDem() const { return heute_.nach(store::kLetzterDemTag) && totals_.DEM > 0; }
 
 DtausImport::Lauf DtausImport::run() {
   Lauf lauf;
@@ -88,7 +88,8 @@ DtausImport::Lauf DtausImport::run() {
     return lauf;
   }
   try {
-    ImportRun run(state_, ui_, errorFilePath(state_.dataFolder(), heute_), ImportRun::CheckDigitNotice::MessageFirst);
+    importing::ImportRun run(state_, ui_, importing::errorFilePath(state_.dataFolder(), heute_),
+                             importing::ImportRun::CheckDigitNotice::MessageFirst);
     long nummer = 0;
     for (const std::filesystem::path& file : files_)
       if (!importFile(file, run, nummer)) return lauf;
@@ -104,7 +105,7 @@ DtausImport::Lauf DtausImport::run() {
   }
   lauf.ergebnis = Ergebnis::Importiert;
   try {
-    lauf.kanalGewaehlt = chooseChannelOrTell(state_, ui_);
+    lauf.kanalGewaehlt = importing::chooseChannelOrTell(state_, ui_);
   } catch (const std::exception& e) {
     // the payments are stored; only the tabs cannot be offered
     ui_.tell(e.what(), Icon::Critical);
@@ -112,7 +113,7 @@ DtausImport::Lauf DtausImport::run() {
   return lauf;
 }
 
-bool DtausImport::importFile(const std::filesystem::path& file, ImportRun& run, long& nummer) {
+bool DtausImport::importFile(const std::filesystem::path& file, importing::ImportRun& run, long& nummer) {
   const std::string heute = heute_.iso();
   std::string waehrung;
   DtausReader reader(file, file.string());

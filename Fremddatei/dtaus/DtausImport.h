@@ -10,15 +10,17 @@
 
 #include "Fremddatei/app/RunState.h"
 #include "Fremddatei/app/UiPort.h"
-#include "Fremddatei/dtaus/Datum.h"
+#include "Fremddatei/store/Datum.h"
+
+namespace fd::importing {
+class ImportRun;
+}  // namespace fd::importing
 
 namespace fd::dtaus {
 
-class ImportRun;
-
 class DtausImport {
  public:
-  DtausImport(RunState& state, UiPort& ui, Datum heute = Datum::heute());
+  DtausImport(RunState& state, UiPort& ui, store::Datum heute = store::Datum::heute());
 
   // Prepares every chosen file in order. A file that is no complete DTAUS file is refused
   // with a message (critical icon) that names it and, for a damaged record, its byte
@@ -55,11 +57,11 @@ class DtausImport {
 
  private:
   // False when the run ends early (unknown ordering bank, stop requested).
-  bool importFile(const std::filesystem::path& file, ImportRun& run, long& nummer);
+  bool importFile(const std::filesystem::path& file, importing::ImportRun& run, long& nummer);
 
   RunState& state_;
   UiPort& ui_;
-  Datum heute_;
+  store::Datum heute_;
   std::vector<std::filesystem::path> files_;
   Totals totals_;
 };

@@ -79,7 +79,7 @@ std::uint64_t cents(double amount) {
   return static_cast<std::uint64_t>(rounded);
 }
 
-DtausWriter::DtausWriter(std::ostream& out, Datum heute) : out_(out), heute_(heute) {}
+DtausWriter::DtausWriter(std::ostream& out, store::Datum heute) : out_(out), heute_(heute) {}
 
 void DtausWriter::emit(std::string& record) {
   for (char& ch : record) ch = bankCharacter(ch);
@@ -209,7 +209,7 @@ void schreibeZahlungen(DtausWriter& writer, const store::StoreConfig& config, Ui
 Summen writeDtausLogicalFile(const store::StoreConfig& config, UiPort& ui, long aufNr, std::string_view waehrung,
                              std::string_view textschluessel, std::string_view whereClause,
                              const store::Params& whereParams, const std::filesystem::path& file,
-                             std::string_view ausfuehrungsdatum, Datum heute) {
+                             std::string_view ausfuehrungsdatum, store::Datum heute) {
   auto stamm = store::Database::open(config, "StammPro.mdb");
   auto konto = stamm->openRecordset("select * from Auftraggeber where Auf_Nr = ?", {aufNr});
   if (konto.eof()) throw std::runtime_error("Das Auftraggeberkonto Nr. " + std::to_string(aufNr) + " gibt es nicht.");
@@ -239,7 +239,7 @@ Summen writeDtausLogicalFile(const store::StoreConfig& config, UiPort& ui, long 
 int WriteDtausFile(RunState& state, UiPort& ui, long aufNr, std::string_view waehrung, std::string_view textschluessel,
                    std::string_view whereClause, const std::filesystem::path& file, std::string_view ausfuehrungsdatum,
                    long lfdNr, bool /*ausgabe*/, std::string_view kanal, const DtausKanalSchritte& schritte,
-                   Datum heute) {
+                   store::Datum heute) {
   const Summen summen = writeDtausLogicalFile(state.store, ui, aufNr, waehrung, textschluessel, whereClause, {}, file,
                                               ausfuehrungsdatum, heute);
   if (kanal == "HBCI") return 0;

@@ -13,7 +13,7 @@
 
 #include "Fremddatei/app/RunState.h"
 #include "Fremddatei/app/UiPort.h"
-#include "Fremddatei/dtaus/Datum.h"
+#include "Fremddatei/store/Datum.h"
 #include "Fremddatei/dtaus/DtausReader.h"
 #include "Fremddatei/store/Database.h"
 
@@ -50,7 +50,7 @@ struct DtausPosten {
 // record states.
 class DtausWriter {
  public:
-  DtausWriter(std::ostream& out, Datum heute);
+  DtausWriter(std::ostream& out, store::Datum heute);
 
   void writeA(const DtausKopf& kopf);
   void writeC(const DtausPosten& posten);
@@ -62,7 +62,7 @@ class DtausWriter {
   void emit(std::string& record);
 
   std::ostream& out_;
-  Datum heute_;
+  store::Datum heute_;
   DtausKopf kopf_;
   Summen summen_;
 };
@@ -95,7 +95,7 @@ struct DtausKanalSchritte {
 Summen writeDtausLogicalFile(const store::StoreConfig& config, UiPort& ui, long aufNr, std::string_view waehrung,
                              std::string_view textschluessel, std::string_view whereClause,
                              const store::Params& whereParams, const std::filesystem::path& file,
-                             std::string_view ausfuehrungsdatum, Datum heute = Datum::heute());
+                             std::string_view ausfuehrungsdatum, store::Datum heute = store::Datum::heute());
 
 // The execution driver's call: the logical file as above, then the channel step. Returns 1
 // when the user cancelled in the channel step, else 0. ausgabe is the driver's output flag;
@@ -103,6 +103,6 @@ Summen writeDtausLogicalFile(const store::StoreConfig& config, UiPort& ui, long 
 int WriteDtausFile(RunState& state, UiPort& ui, long aufNr, std::string_view waehrung, std::string_view textschluessel,
                    std::string_view whereClause, const std::filesystem::path& file, std::string_view ausfuehrungsdatum,
                    long lfdNr, bool ausgabe, std::string_view kanal, const DtausKanalSchritte& schritte = {},
-                   Datum heute = Datum::heute());
+                   store::Datum heute = store::Datum::heute());
 
 }  // namespace fd::dtaus

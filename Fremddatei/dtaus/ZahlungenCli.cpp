@@ -6,7 +6,7 @@
 #include "Fremddatei/app/Paths.h"
 #include "Fremddatei/app/Session.h"
 #include "Fremddatei/dtaus/ImportCli.h"
-#include "Fremddatei/dtaus/ImportRun.h"
+#include "Fremddatei/importing/ImportRun.h"
 #include "Fremddatei/store/Money.h"
 #include "Fremddatei/store/Totals.h"
 
@@ -57,7 +57,7 @@ bool chooseChannel(const CliContext& ctx, const CliArgs& args, RunState& state) 
   }
   state.channelPreference = storedChannelPreference(settingsFolder());
   CliUi ui(ctx.err);
-  return dtaus::chooseChannelOrTell(state, ui);
+  return importing::chooseChannelOrTell(state, ui);
 }
 
 int listPendingPayments(CliContext& ctx, const CliArgs& args) {

@@ -16,7 +16,7 @@
 #include "Fremddatei/app/Paths.h"
 #include "Fremddatei/app/Session.h"
 #include "Fremddatei/app/SettingsRecord.h"
-#include "Fremddatei/dtaus/ImportRun.h"
+#include "Fremddatei/importing/ImportRun.h"
 #include "Fremddatei/store/StorePayment.h"
 #include "Fremddatei/store/Totals.h"
 
@@ -267,7 +267,7 @@ int execute(CliContext& ctx, const CliArgs& args, const ChannelRegistry& channel
     state.chosenChannel = std::string(storedText(*forced));
   } else {
     state.channelPreference = storedChannelPreference(settingsFolder());
-    if (!dtaus::chooseChannelOrTell(state, ui)) return kNotExecuted;
+    if (!importing::chooseChannelOrTell(state, ui)) return kNotExecuted;
   }
   const Channel channel = *channelFromStored(state.chosenChannel);
 

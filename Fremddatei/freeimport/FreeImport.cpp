@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "Fremddatei/dtaus/ImportRun.h"
+#include "Fremddatei/importing/ImportRun.h"
 #include "Fremddatei/freeimport/DataFile.h"
 #include "Fremddatei/freeimport/LineTokenizer.h"
 #include "Fremddatei/store/Files.h"
@@ -47,13 +47,13 @@ struct WrongTextKey {};
 // One run of either importer over one data file.
 class Importer {
  public:
-  Importer(RunState& state, UiPort& ui, const FreeImportFiles& files, dtaus::Datum today, bool fixedWidth)
+  Importer(RunState& state, UiPort& ui, const FreeImportFiles& files, store::Datum today, bool fixedWidth)
       : state_(state), ui_(ui), files_(files), today_(today), fixed_(fixedWidth) {}
 
   FreeImportResult run() {
     if (!readProfile() || !hasMandatoryEntries()) return result_;
     try {
-      dtaus::ImportRun run(state_, ui_, files_.errorFile);
+      importing::ImportRun run(state_, ui_, files_.errorFile);
       if (!importData(run)) return result_;  // told; the run, not finished, keeps nothing
       run.finish();
       ui_.progress(1, 1, "Panel");
@@ -75,7 +75,7 @@ class Importer {
   // Reads the data file into the run. False after an error at a line (told with its line
   // number) or a host export with a wrong text key (told); errors of the store and of
   // files are no fault of a line and go on to the caller.
-  bool importData(dtaus::ImportRun& run) {
+  bool importData(importing::ImportRun& run) {
     try {
       DataFile data(files_.data);
       singleByteFile_ = data.encoding() == TextEncoding::Windows1252;
@@ -134,7 +134,7 @@ class Importer {
 
   // Step before the records: the ordering account and text key of the run, then the lines
   // before the first record. False when there is nothing to import.
-  bool takeOrderingParty(DataFile& data, dtaus::ImportRun& run) {
+  bool takeOrderingParty(DataFile& data, importing::ImportRun& run) {
     if (profile_.isHostExport()) return takeHostExportHeader(data, run);
     state_.accountChosen = false;
     if (!ui_.chooseOrderingAccount(state_)) return false;
@@ -150,7 +150,7 @@ class Importer {
     return true;
   }
 
-  void loadChosenAccount(dtaus::ImportRun& run) {
+  void loadChosenAccount(importing::ImportRun& run) {
     auto account = run.payments().stammPro().openRecordset(
         "select KontoNr, BLZ, Bank, NameEins from Auftraggeber where Auf_Nr = ?", {store::Value(state_.chosenAufNr)});
     if (account.eof())
@@ -165,7 +165,7 @@ class Importer {
 
   // The host program's own export: line 2 names the ordering party and the text key; the
   // first record is line `skip` (at least line 3).
-  bool takeHostExportHeader(DataFile& data, dtaus::ImportRun& run) {
+  bool takeHostExportHeader(DataFile& data, importing::ImportRun& run) {
     if (!nextLine(data) || !nextLine(data)) {
       ui_.tell(kKeineDatensaetze);
       return false;
@@ -207,7 +207,7 @@ class Importer {
     return true;
   }
 
-  void importRecords(DataFile& data, dtaus::ImportRun& run, long records) {
+  void importRecords(DataFile& data, importing::ImportRun& run, long records) {
     ui_.progress(0, static_cast<int>(std::max(records, 0L)), "Panel");
     auto split = tokenizer(profile_.spalten.value_or(1));
     const std::string textKey = state_.record.Textschluessel;
@@ -306,7 +306,7 @@ class Importer {
       // Anything but EUR is stored as a DEM payment, so it counts as one.
       r.Betrag = betrag;
       r.BetragEURO = 0;
-      if (today_.nach(dtaus::kLetzterDemTag)) result_.lateEuro = true;
+      if (today_.nach(store::kLetzterDemTag)) result_.lateEuro = true;
     }
     const ColumnEntry* skonto = profile_.column("Skontobetrag");
     r.SkontoBetrag = skonto ? amount(split, *skonto) : 0.0;
@@ -348,12 +348,12 @@ class Importer {
   RunState& state_;
   UiPort& ui_;
   const FreeImportFiles& files_;
-  dtaus::Datum today_;
+  store::Datum today_;
   bool fixed_;
   Profile profile_;
   FreeImportResult result_;
   std::string raw_, text_;
-  std::vector<dtaus::TextCut> cuts_;  // of the record being read
+  std::vector<importing::TextCut> cuts_;  // of the record being read
   long currentLine_ = 0;
   bool singleByteFile_ = false;
 };
@@ -367,15 +367,15 @@ std::string kindLabel(const Profile& profile) {
   return profile.isExcelCsv() ? "MS-Excel CSV" : "ASCII (variable Satzlänge)";
 }
 
-FreeImportResult variableLaenge(RunState& state, UiPort& ui, const FreeImportFiles& files, dtaus::Datum today) {
+FreeImportResult variableLaenge(RunState& state, UiPort& ui, const FreeImportFiles& files, store::Datum today) {
   return Importer(state, ui, files, today, false).run();
 }
 
-FreeImportResult festeLaenge(RunState& state, UiPort& ui, const FreeImportFiles& files, dtaus::Datum today) {
+FreeImportResult festeLaenge(RunState& state, UiPort& ui, const FreeImportFiles& files, store::Datum today) {
   return Importer(state, ui, files, today, true).run();
 }
 
-FreeImportResult importWithProfile(RunState& state, UiPort& ui, const FreeImportFiles& files, dtaus::Datum today) {
+FreeImportResult importWithProfile(RunState& state, UiPort& ui, const FreeImportFiles& files, store::Datum today) {
   Profile profile;
   try {
     profile = readProfile(files.profile);

@@ -13,8 +13,8 @@
 
 #include "Fremddatei/app/RunState.h"
 #include "Fremddatei/app/UiPort.h"
-#include "Fremddatei/dtaus/Datum.h"
-#include "Fremddatei/dtaus/ImportRun.h"
+#include "Fremddatei/importing/ImportRun.h"
+#include "Fremddatei/store/Datum.h"
 #include "Fremddatei/freeimport/Profile.h"
 
 namespace fd::freeimport {
@@ -25,7 +25,7 @@ struct FreeImportResult {
   long stored = 0;
   long rejected = 0;
   bool lateEuro = false;    // a DEM payment was imported after 31.12.2001
-  std::vector<dtaus::TextCut> cuts;  // texts of stored payments cut to their fields
+  std::vector<importing::TextCut> cuts;  // texts of stored payments cut to their fields
 };
 
 struct FreeImportFiles {
@@ -43,14 +43,14 @@ std::string kindLabel(const Profile& profile);
 // The two importers. state.PruefungAn decides on check digits; today decides the late-euro
 // flag and stands in for dates that do not convert.
 FreeImportResult variableLaenge(RunState& state, UiPort& ui, const FreeImportFiles& files,
-                                dtaus::Datum today = dtaus::Datum::heute());
+                                store::Datum today = store::Datum::heute());
 FreeImportResult festeLaenge(RunState& state, UiPort& ui, const FreeImportFiles& files,
-                             dtaus::Datum today = dtaus::Datum::heute());
+                             store::Datum today = store::Datum::heute());
 
 // Reads the profile, refuses a wrong one ("Falsche Profildatei.") and runs the importer its
 // layout selects.
 FreeImportResult importWithProfile(RunState& state, UiPort& ui, const FreeImportFiles& files,
-                                   dtaus::Datum today = dtaus::Datum::heute());
+                                   store::Datum today = store::Datum::heute());
 
 // The message for a profile that cannot be read (shown by the importers and the window).
 void tellProfileError(UiPort& ui, const ProfileError& error);

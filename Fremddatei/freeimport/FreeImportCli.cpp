@@ -4,7 +4,7 @@
 
 #include "Fremddatei/app/Session.h"
 #include "Fremddatei/dtaus/ImportCli.h"
-#include "Fremddatei/dtaus/ImportRun.h"
+#include "Fremddatei/importing/ImportRun.h"
 #include "Fremddatei/freeimport/FreeImport.h"
 #include "Fremddatei/freeimport/Profile.h"
 #include "Fremddatei/store/ImportLock.h"
@@ -73,11 +73,11 @@ int importProfile(CliContext& ctx, const CliArgs& args) {
   // One import per data folder at a time; the run itself replaces the pending payments.
   const store::ImportLock lock(state.dataFolder(), "fremddatei-cli import profile");
   const freeimport::FreeImportFiles files{profilePath(ctx, args.positional[0]), args.positional[1],
-                                          errorFilePath(state.dataFolder(), Datum::heute())};
+                                          importing::errorFilePath(state.dataFolder(), store::Datum::heute())};
   const freeimport::FreeImportResult result = freeimport::importWithProfile(state, ui, files);
   if (!result.success) return kRefused;
   printTotals(ctx.out, state.store);
-  const bool channel = !result.lateEuro && chooseChannelOrTell(state, ui);
+  const bool channel = !result.lateEuro && importing::chooseChannelOrTell(state, ui);
   printRunOutcome(ctx.out, result.stored, result.rejected, files.errorFile, channel ? state.chosenChannel : "");
   if (!result.cuts.empty()) ctx.out << describeCuts(result.cuts) << "\n";
   if (result.lateEuro) {

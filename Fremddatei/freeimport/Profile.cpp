@@ -349,13 +349,13 @@ std::optional<double> convertAmount(std::string_view text, std::string_view form
   return parseGermanNumber(text);
 }
 
-std::string dateText(const dtaus::Datum& date) {
+std::string dateText(const store::Datum& date) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", date.tag, date.monat, date.jahr);
   return buffer;
 }
 
-dtaus::Datum convertDate(std::string_view text, std::string_view format, const dtaus::Datum& today) {
+store::Datum convertDate(std::string_view text, std::string_view format, const store::Datum& today) {
   const std::string_view yearToken = format.find("JJJJ") != std::string_view::npos ? "JJJJ" : "JJ";
   auto part = [&](std::string_view token) -> std::optional<int> {
     const auto pos = format.find(token);
@@ -366,7 +366,7 @@ dtaus::Datum convertDate(std::string_view text, std::string_view format, const d
   auto year = part(yearToken);
   if (year && yearToken == "JJ") *year += *year < 25 ? 2000 : 1900;
   if (!day || !month || !year || !isValidDate(*day, *month, *year)) return today;
-  return dtaus::Datum{*day, *month, *year};
+  return store::Datum{*day, *month, *year};
 }
 
 std::string normaliseCurrency(std::string currency) {

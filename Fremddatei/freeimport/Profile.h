@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "Fremddatei/dtaus/Datum.h"
+#include "Fremddatei/store/Datum.h"
 
 namespace fd::freeimport {
 
@@ -153,11 +153,11 @@ std::optional<std::string> paymentAmountFault(double amount);
 std::optional<double> convertAmount(std::string_view text, std::string_view format);
 
 // A date as the importers keep it in the record: "dd.mm.yyyy".
-std::string dateText(const dtaus::Datum& date);
+std::string dateText(const store::Datum& date);
 
 // Column text → date by a format such as "TT.MM.JJJJ" or "JJMMTT". Two-digit years below
 // 25 are 20yy, others 19yy; text that gives no valid calendar date gives `today`.
-dtaus::Datum convertDate(std::string_view text, std::string_view format, const dtaus::Datum& today);
+store::Datum convertDate(std::string_view text, std::string_view format, const store::Datum& today);
 
 // Column text → currency by the "Währung" extras {DM code, EURO code, other}; the result
 // is normalised ("DM" → "DEM", "EURO" → "EUR").

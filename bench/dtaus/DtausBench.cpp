@@ -67,7 +67,7 @@ std::filesystem::path dtausFile(int n) {
   if (std::filesystem::exists(path)) return path;
   const std::vector<Bank> all = banks();
   std::ofstream out(path, std::ios::binary);
-  fd::dtaus::DtausWriter writer(out, fd::dtaus::Datum::heute());
+  fd::dtaus::DtausWriter writer(out, fd::store::Datum::heute());
   fd::dtaus::DtausKopf kopf{"50010517", "99000", "FIRMA", "", true, "51000", ""};
   writer.writeA(kopf);
   std::size_t b = 0;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Fremddatei/dtaus/DtausImport.h"
-#include "Fremddatei/dtaus/ImportRun.h"
+#include "Fremddatei/importing/ImportRun.h"
 #include "tests/dtaus/DtausFixtures.h"
 
 namespace fd::dtaus {
@@ -26,7 +26,7 @@ class DtausImportTest : public ::testing::Test {
     return path;
   }
 
-  DtausImport::Lauf import(const std::vector<std::filesystem::path>& files, Datum heute = Datum{3, 12, 2026}) {
+  DtausImport::Lauf import(const std::vector<std::filesystem::path>& files, store::Datum heute = store::Datum{3, 12, 2026}) {
     DtausImport imp(state, ui, heute);
     EXPECT_TRUE(imp.prepare(files));
     totals = imp.totals();
@@ -152,7 +152,7 @@ TEST_F(DtausImportTest, DemFileIsRefusedAfter2001AndImportedBefore) {
   EXPECT_EQ(ui.transcript(), "Zum 01.01.2002 können Zahlungsaufträge nur noch in der Währung EUR abgewickelt werden.\n");
   EXPECT_EQ(count("select * from Zahlungen"), 0);
 
-  lauf = import({file}, Datum{31, 12, 2001});
+  lauf = import({file}, store::Datum{31, 12, 2001});
   EXPECT_EQ(lauf.ergebnis, DtausImport::Ergebnis::Importiert);
   auto z = rows("BestandPro.mdb", "select * from Zahlungen");
   EXPECT_EQ(z["Waehrung"].text(), "DEM");
@@ -251,7 +251,7 @@ class StoppingUi : public test::EditorUi {
 
 TEST_F(DtausImportTest, StopInMidRunKeepsNothing) {
   StoppingUi stopping;
-  DtausImport imp(state, stopping, Datum{3, 12, 2026});
+  DtausImport imp(state, stopping, store::Datum{3, 12, 2026});
   ASSERT_TRUE(imp.prepare({write("drei.dta", test::logicalFile({eur("1", 1), eur("2", 2), eur("3", 3)}))}));
   EXPECT_EQ(imp.run().ergebnis, DtausImport::Ergebnis::Abgebrochen);
   EXPECT_EQ(count("select * from Zahlungen"), 0);
@@ -260,7 +260,7 @@ TEST_F(DtausImportTest, StopInMidRunKeepsNothing) {
 TEST_F(DtausImportTest, PreparationRefusesADamagedFileNamingItsRecord) {
   std::string f = test::logicalFile({eur("1", 1)});
   f.replace(128 + 57 + 128, 2, "0X");
-  DtausImport imp(state, ui, Datum{3, 12, 2026});
+  DtausImport imp(state, ui, store::Datum{3, 12, 2026});
   auto file = write("kaputt.dta", f);
   EXPECT_FALSE(imp.prepare({write("gut.dta", test::logicalFile({eur("1", 1)})), file}));
   ASSERT_EQ(ui.shown.size(), 1u);

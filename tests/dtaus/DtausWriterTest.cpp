@@ -62,7 +62,7 @@ class DtausWriterTest : public ::testing::Test {
   RunState state;
   test::ScriptedUi ui;
   long aufNr = 0;
-  Datum heute{3, 12, 2026};
+  store::Datum heute{3, 12, 2026};
   std::filesystem::path out = folder.path() / "job.dta";
 };
 

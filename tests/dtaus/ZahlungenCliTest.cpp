@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "Fremddatei/app/Session.h"
-#include "Fremddatei/dtaus/Datum.h"
+#include "Fremddatei/store/Datum.h"
 #include "Fremddatei/dtaus/DtausCli.h"
 #include "tests/dtaus/DtausFixtures.h"
 
@@ -63,7 +63,7 @@ TEST_F(ZahlungenCliTest, ListsThePendingPaymentsPerOrderKindOverTheChosenChannel
   importPayments();
   allowBothChannels();
   EXPECT_EQ(run(zahlungenCommands(), {"zahlungen"}), 0) << err.str();
-  const std::string today = dtaus::Datum::heute().iso();
+  const std::string today = store::Datum::heute().iso();
   const std::string date = today.substr(8, 2) + "." + today.substr(5, 2) + "." + today.substr(0, 4);
   EXPECT_EQ(out.str(),
             "Ausführung über HBCI.\n"

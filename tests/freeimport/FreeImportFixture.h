@@ -56,7 +56,7 @@ class FreeImportFixture {
   fd::test::TempDataFolder folder;
   RunState state;
   ImportUi ui;
-  dtaus::Datum today{3, 12, 2026};
+  store::Datum today{3, 12, 2026};
   FreeImportFiles files;
 };
 

@@ -181,7 +181,7 @@ TEST_F(FreeImportTest, LateDemPaymentIsStoredAndFlagged) {
   ASSERT_TRUE(result.success);
   EXPECT_TRUE(result.lateEuro);
   EXPECT_EQ(payments("Waehrung, Betrag"), std::vector<std::string>{"DEM|10"});
-  today = dtaus::Datum{31, 12, 2001};
+  today = store::Datum{31, 12, 2001};
   EXPECT_FALSE(import(csvProfile(0), "Meier;Bonn;9876543;37040044;10,00;dm;x\r\n").lateEuro);
 }
 

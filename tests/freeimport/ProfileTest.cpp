@@ -136,7 +136,7 @@ TEST(ProfileTest, AmountFormats) {
 }
 
 TEST(ProfileTest, DateRules) {
-  const dtaus::Datum today{3, 12, 2026};
+  const store::Datum today{3, 12, 2026};
   struct Case {
     std::string text, format, expected;
   };

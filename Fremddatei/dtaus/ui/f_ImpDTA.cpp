@@ -49,7 +49,7 @@ QString amount(std::uint64_t cents) {
 }  // namespace
 
 f_ImpDTA::f_ImpDTA(RunState& state, UiPort& ui, std::vector<std::filesystem::path> files, QWidget* parent,
-                   Datum heute)
+                   store::Datum heute)
     : QDialog(parent), state_(state), ui_(ui), files_(std::move(files)), import_(state, ui, heute) {
   setObjectName("f_ImpDTA");
   setWindowTitle("Fremddatei senden");

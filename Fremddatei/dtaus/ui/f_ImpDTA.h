@@ -12,7 +12,7 @@
 #include "Fremddatei/app/RunState.h"
 #include "Fremddatei/app/UiPort.h"
 #include "Fremddatei/app/ui/ImportRunChecks.h"
-#include "Fremddatei/dtaus/Datum.h"
+#include "Fremddatei/store/Datum.h"
 #include "Fremddatei/dtaus/DtausImport.h"
 
 class QLabel;
@@ -32,7 +32,7 @@ class f_ImpDTA : public QDialog {
   // files: the chooser's selection. The ui answers the run's questions (the windows' port
   // with the recipient editor in the module, a script in tests).
   f_ImpDTA(RunState& state, UiPort& ui, std::vector<std::filesystem::path> files, QWidget* parent = nullptr,
-           Datum heute = Datum::heute());
+           store::Datum heute = store::Datum::heute());
   ~f_ImpDTA() override;
 
   // Command1x "&Weiter >": runs the import.

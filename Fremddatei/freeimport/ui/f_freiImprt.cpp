@@ -13,7 +13,7 @@
 #include "Fremddatei/app/ui/ImportRunChecks.h"
 #include "Fremddatei/app/ui/QtUiPort.h"
 #include "Fremddatei/app/ui/WindowUtilities.h"
-#include "Fremddatei/dtaus/ImportRun.h"
+#include "Fremddatei/importing/ImportRun.h"
 #include "Fremddatei/freeimport/DataFile.h"
 #include "Fremddatei/store/ui/PaymentGrids.h"
 
@@ -37,7 +37,7 @@ void addInfoRow(QTableWidget* grid, const QString& what, const QString& value) {
 }  // namespace
 
 f_freiImprt::f_freiImprt(RunState& state, UiPort& ui, std::filesystem::path profile, std::filesystem::path data,
-                         QWidget* parent, dtaus::Datum today)
+                         QWidget* parent, store::Datum today)
     : QDialog(parent), state_(state), ui_(ui), today_(today) {
   setObjectName("f_freiImprt");
   setWindowTitle("Fremddatei senden");
@@ -45,7 +45,7 @@ f_freiImprt::f_freiImprt(RunState& state, UiPort& ui, std::filesystem::path prof
   // Form load: the day's error file, an empty "fehler.txt", the info grid's headings.
   files_.profile = std::move(profile);
   files_.data = std::move(data);
-  files_.errorFile = dtaus::errorFilePath(state_.dataFolder(), today_);
+  files_.errorFile = importing::errorFilePath(state_.dataFolder(), today_);
   std::ofstream(state_.dataFolder() / "fehler.txt", std::ios::binary | std::ios::trunc);
 
   heading_ = new QLabel("Fremddatei senden", this);
@@ -161,7 +161,7 @@ void f_freiImprt::weiter() {
              Icon::Information);
     return;
   }
-  if (!dtaus::chooseChannelOrTell(state_, ui_)) return;
+  if (!importing::chooseChannelOrTell(state_, ui_)) return;
   try {
     grids_->fill(state_, ui_);
   } catch (const std::exception& e) {

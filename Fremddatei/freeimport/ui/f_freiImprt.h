@@ -9,7 +9,7 @@
 #include "Fremddatei/app/RunState.h"
 #include "Fremddatei/app/UiPort.h"
 #include "Fremddatei/app/ui/ImportRunChecks.h"
-#include "Fremddatei/dtaus/Datum.h"
+#include "Fremddatei/store/Datum.h"
 #include "Fremddatei/freeimport/FreeImport.h"
 
 class QLabel;
@@ -29,7 +29,7 @@ class f_freiImprt : public QDialog {
   // profile: the profile file (program folder + name); data: the file to import. The ui
   // answers the run's questions (FreeImportQtUi in the module, a script in tests).
   f_freiImprt(RunState& state, UiPort& ui, std::filesystem::path profile, std::filesystem::path data,
-              QWidget* parent = nullptr, dtaus::Datum today = dtaus::Datum::heute());
+              QWidget* parent = nullptr, store::Datum today = store::Datum::heute());
   ~f_freiImprt() override;
 
   // "Weiter >" (Befehl2): runs the import once.
@@ -58,7 +58,7 @@ class f_freiImprt : public QDialog {
   RunState& state_;
   UiPort& ui_;
   FreeImportFiles files_;
-  dtaus::Datum today_;
+  store::Datum today_;
   bool activated_ = false;
   bool fixedWidth_ = false;
   std::string importer_;

@@ -69,7 +69,7 @@ class ImpDtaWindowTest : public ::testing::Test {
   }
 
   void open(const std::vector<std::filesystem::path>& files) {
-    window = std::make_unique<f_ImpDTA>(state, ui, files, nullptr, Datum{3, 12, 2026});
+    window = std::make_unique<f_ImpDTA>(state, ui, files, nullptr, store::Datum{3, 12, 2026});
     window->show();
     QApplication::processEvents();
   }

@@ -1,10 +1,10 @@
-#include "Fremddatei/dtaus/Datum.h"
+#include "Fremddatei/store/Datum.h"
 
 #include <cstdio>
 #include <ctime>
 #include <tuple>
 
-namespace fd::dtaus {
+namespace fd::store {
 
 Datum Datum::heute() {
   std::time_t now = std::time(nullptr);
@@ -35,4 +35,4 @@ bool Datum::nach(const Datum& other) const {
   return std::tie(jahr, monat, tag) > std::tie(other.jahr, other.monat, other.tag);
 }
 
-}  // namespace fd::dtaus
+}  // namespace fd::store

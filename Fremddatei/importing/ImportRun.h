@@ -14,15 +14,15 @@
 
 #include "Fremddatei/app/RunState.h"
 #include "Fremddatei/app/UiPort.h"
-#include "Fremddatei/dtaus/Datum.h"
+#include "Fremddatei/store/Datum.h"
 #include "Fremddatei/store/StorePayment.h"
 #include "Fremddatei/validation/BankDirectory.h"
 
-namespace fd::dtaus {
+namespace fd::importing {
 
 // The error file of a day: data folder + "FehlerImport" + DDMMYYYY + ".txt". Rejected
 // records of every run of that day are appended to it.
-std::filesystem::path errorFilePath(const std::filesystem::path& dataFolder, Datum day);
+std::filesystem::path errorFilePath(const std::filesystem::path& dataFolder, store::Datum day);
 
 // A text of the file longer than the field it goes into: the payment is stored with the
 // text cut to the field, and the summary of the run tells what was cut off.
@@ -110,4 +110,4 @@ std::string describeCuts(const std::vector<TextCut>& cuts);
 // returns false: the payment tabs are not offered.
 bool chooseChannelOrTell(RunState& state, UiPort& ui);
 
-}  // namespace fd::dtaus
+}  // namespace fd::importing

@@ -1,4 +1,4 @@
-#include "Fremddatei/dtaus/ImportRun.h"
+#include "Fremddatei/importing/ImportRun.h"
 
 #include <stdexcept>
 
@@ -6,7 +6,7 @@
 #include "Fremddatei/store/TextOps.h"
 #include "Fremddatei/validation/Pruefziffer.h"
 
-namespace fd::dtaus {
+namespace fd::importing {
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr const char* kEditorKontoEintragen =
 
 }  // namespace
 
-std::filesystem::path errorFilePath(const std::filesystem::path& dataFolder, Datum day) {
+std::filesystem::path errorFilePath(const std::filesystem::path& dataFolder, store::Datum day) {
   return dataFolder / ("FehlerImport" + day.ddmmyyyy() + ".txt");
 }
 
@@ -143,4 +143,4 @@ bool chooseChannelOrTell(RunState& state, UiPort& ui) {
   return false;
 }
 
-}  // namespace fd::dtaus
+}  // namespace fd::importing

@@ -3,7 +3,7 @@
 // take the day as a value so that runs on a given date can be repeated.
 #include <string>
 
-namespace fd::dtaus {
+namespace fd::store {
 
 struct Datum {
   int tag = 1;
@@ -21,4 +21,4 @@ struct Datum {
 // The last day on which DEM payments could be executed.
 inline constexpr Datum kLetzterDemTag{31, 12, 2001};
 
-}  // namespace fd::dtaus
+}  // namespace fd::store
