@@ -36,7 +36,9 @@ TEST(IbanTest, FormCheckAcceptsTypedIbansAndGivesAReasonForEverythingElse) {
   for (const Case& c : cases) {
     const IbanForm form = pruefeIbanForm(c.eingabe);
     EXPECT_EQ(form.gueltig, std::string(c.grund).empty()) << c.eingabe;
-    if (*c.grund) EXPECT_NE(form.grund.find(c.grund), std::string::npos) << c.eingabe << ": " << form.grund;
+    if (*c.grund) {
+      EXPECT_NE(form.grund.find(c.grund), std::string::npos) << c.eingabe << ": " << form.grund;
+    }
   }
   EXPECT_EQ(pruefeIbanForm("de89 3704 0044 0532 0130 00").iban, "DE89370400440532013000");
   const DeutschesKonto konto = deutschesKonto("DE89370400440532013000");
