@@ -1,8 +1,7 @@
 // Pictures of the result overview and of a printed payment list for the documentation.
 // Runs only when FD_SCREENSHOT_DIR names the folder for the PNG files, e.g. under a
 // virtual screen:
-//   FD_SCREENSHOT_DIR=docs/screenshots QT_QPA_PLATFORM=xcb xvfb-run -a \
-//     test_results_ui --gtest_filter='ErgebnisScreenshots.*'
+//   FD_SCREENSHOT_DIR=docs/screenshots QT_QPA_PLATFORM=xcb xvfb-run -a test_results_ui --gtest_filter='ErgebnisScreenshots.*'
 #include <gtest/gtest.h>
 
 #include <QTableWidget>
