@@ -116,7 +116,17 @@ ReplacementFile::ReplacementFile(const std::filesystem::path& target, bool keepC
     throw FileError("Die Datei " + quoted(target) + " kann nicht geschrieben werden: " + fileErrorCause(errno) + ".");
   temporary_ = name.data();
   if (!keepContent) return;
+  try {
+    copyContentOf(target);
+  } catch (...) {
+    // the destructor does not run for an object whose constructor failed
+    ::close(fd_);
+    ::unlink(temporary_.c_str());
+    throw;
+  }
+}
 
+void ReplacementFile::copyContentOf(const std::filesystem::path& target) {
   // O_NONBLOCK: a FIFO in the target's place must not block the open; it is refused below.
   const int old = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (old < 0) {

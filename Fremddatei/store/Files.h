@@ -72,6 +72,7 @@ class ReplacementFile {
 
  private:
   [[noreturn]] void fail(const std::string& what, int error);
+  void copyContentOf(const std::filesystem::path& target);
 
   std::filesystem::path target_;
   std::filesystem::path temporary_;

@@ -112,6 +112,8 @@ TEST(FilesTest, AReplacementIsInvisibleUntilCommittedAndLeavesNothingBehind) {
   std::filesystem::create_symlink(target, folder.path() / "link.dta");
   for (const auto& path : {fifo, folder.path() / "link.dta"}) EXPECT_THROW(ReplacementFile(path, true), FileError);
   EXPECT_EQ(readFile(target), "alt+neu");
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    EXPECT_NE(entry.path().filename().string().front(), '.') << "temporary file left: " << entry.path();
 }
 
 TEST(ImportLockTest, ASecondImportIntoTheFolderIsRefusedNamingTheFirst) {
