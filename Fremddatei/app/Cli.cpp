@@ -11,6 +11,7 @@
 #include "Fremddatei/app/Session.h"
 #include "Fremddatei/store/Database.h"
 #include "Fremddatei/store/Schema.h"
+#include "Fremddatei/store/TextOps.h"
 
 namespace fd {
 
@@ -104,19 +105,9 @@ Answer CliUi::ask(const MessageBox& box) {
   }
 }
 
-namespace {
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-  });
-}
-
-}  // namespace
-
 char channelPreferenceOption(const std::string& value) {
-  if (sameIgnoringCase(value, "H") || sameIgnoringCase(value, "HBCI")) return 'H';
-  if (sameIgnoringCase(value, "T") || sameIgnoringCase(value, "T-Online")) return 'T';
+  if (store::sameIgnoringCase(value, "H") || store::sameIgnoringCase(value, "HBCI")) return 'H';
+  if (store::sameIgnoringCase(value, "T") || store::sameIgnoringCase(value, "T-Online")) return 'T';
   throw UsageError("--kanal erwartet H (HBCI) oder T (T-Online)");
 }
 

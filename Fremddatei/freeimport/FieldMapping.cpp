@@ -160,7 +160,7 @@ std::optional<std::filesystem::path> profileWithName(const std::filesystem::path
     const auto& file = entry.path();
     if (file.extension() != ".@fr" || (except && file.filename() == except->filename())) continue;
     try {
-      if (equalIgnoringCase(store::Trimmed(readProfileHeader(file).name), store::Trimmed(name))) return file;
+      if (store::sameIgnoringCase(store::Trimmed(readProfileHeader(file).name), store::Trimmed(name))) return file;
     } catch (const ProfileError&) {
       // a file that is no readable profile names no send format
     }

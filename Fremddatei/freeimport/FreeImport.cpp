@@ -7,6 +7,7 @@
 #include "Fremddatei/freeimport/DataFile.h"
 #include "Fremddatei/freeimport/LineTokenizer.h"
 #include "Fremddatei/store/Files.h"
+#include "Fremddatei/store/OrderKinds.h"
 #include "Fremddatei/store/TextOps.h"
 #include "Fremddatei/validation/Iban.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 using store::FirstCharacters;
 using store::Trimmed;
-
-constexpr std::array<std::string_view, 5> kTextKeys{"51000", "53000", "54000", "04000", "05000"};
 
 constexpr const char* kKeineDatensaetze = "Die zu importierende Datei enthält keine Datensätze.";
 constexpr const char* kAbgebrochen = "Import wird abgebrochen!";
@@ -191,7 +190,7 @@ class Importer {
     r.AuftraggeberKontoNr = field(r.AuftraggeberKontoNr, 10);
     r.AuftraggeberBLZ = field(r.AuftraggeberBLZ, 8);
     const std::string key = twoDigits(keyNumber) + "000";
-    if (std::find(kTextKeys.begin(), kTextKeys.end(), key) == kTextKeys.end()) {
+    if (!store::isOrderKindKey(key)) {
       tellWrongTextKey(ui_, key);
       throw WrongTextKey{};
     }

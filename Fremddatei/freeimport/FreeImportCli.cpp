@@ -9,6 +9,7 @@
 #include "Fremddatei/freeimport/Profile.h"
 #include "Fremddatei/store/ImportLock.h"
 #include "Fremddatei/store/Money.h"
+#include "Fremddatei/store/OrderKinds.h"
 #include "Fremddatei/store/TextOps.h"
 
 namespace fd {
@@ -18,7 +19,6 @@ namespace {
 using namespace fd::dtaus;
 
 constexpr int kOk = 0, kRefused = 1;
-constexpr const char* kTextKeys[] = {"51000", "53000", "54000", "05000", "04000"};
 
 // The ordering account and text key come from the command line instead of f_Auftraggeber.
 class FreeImportCliUi : public ImportCliUi {
@@ -39,7 +39,7 @@ class FreeImportCliUi : public ImportCliUi {
 
 std::string textKeyOption(const CliArgs& args) {
   const std::string key = args.value("key").value_or("");
-  if (std::find(std::begin(kTextKeys), std::end(kTextKeys), key) == std::end(kTextKeys))
+  if (!store::isOrderKindKey(key))
     throw UsageError("--key erwartet 51000, 53000, 54000, 05000 oder 04000");
   return key;
 }

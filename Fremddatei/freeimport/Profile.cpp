@@ -179,21 +179,6 @@ class ProfileReader {
 
 // Upper-case letters as lower case, for the code comparisons that ignore case (ASCII and
 // the German capitals).
-std::string foldCase(std::string_view s) {
-  std::string out(s);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const auto c = static_cast<unsigned char>(out[i]);
-    if (c >= 'A' && c <= 'Z') {
-      out[i] = static_cast<char>(c - 'A' + 'a');
-    } else if (c == 0xC3 && i + 1 < out.size()) {
-      const auto n = static_cast<unsigned char>(out[i + 1]);
-      if (n == 0x84 || n == 0x96 || n == 0x9C) out[i + 1] = static_cast<char>(n + 0x20);  // Ä Ö Ü
-      ++i;
-    }
-  }
-  return out;
-}
-
 std::string replaceAll(std::string_view s, char from, char to) {
   std::string out(s);
   for (char& c : out)
@@ -326,8 +311,6 @@ std::optional<double> parseGermanNumber(std::string_view text) {
   return value;
 }
 
-bool equalIgnoringCase(std::string_view a, std::string_view b) { return foldCase(a) == foldCase(b); }
-
 std::optional<std::string> paymentAmountFault(double amount) {
   if (!std::isfinite(amount)) return "Der Betrag ist keine Zahl, die eine Zahlung tragen kann.";
   if (amount < 0) return "Der Betrag ist negativ; eine Zahlung hat einen Betrag von 0 oder mehr.";
@@ -364,7 +347,7 @@ store::Datum convertDate(std::string_view text, std::string_view format, const s
   };
   const auto day = part("TT"), month = part("MM");
   auto year = part(yearToken);
-  if (year && yearToken == "JJ") *year += *year < 25 ? 2000 : 1900;
+  if (year && yearToken == "JJ") *year = store::fullYear(*year);
   if (!day || !month || !year || !isValidDate(*day, *month, *year)) return today;
   return store::Datum{*day, *month, *year};
 }
@@ -378,8 +361,8 @@ std::string normaliseCurrency(std::string currency) {
 std::string convertCurrency(std::string_view text, const std::vector<std::string>& extras) {
   auto extra = [&](std::size_t i) { return i < extras.size() ? extras[i] : std::string(); };
   const std::string value = Trimmed(text);
-  if (equalIgnoringCase(value, Trimmed(extra(0)))) return "DEM";
-  if (equalIgnoringCase(value, Trimmed(extra(1)))) return "EUR";
+  if (store::sameIgnoringCase(value, Trimmed(extra(0)))) return "DEM";
+  if (store::sameIgnoringCase(value, Trimmed(extra(1)))) return "EUR";
   return normaliseCurrency(extra(2));
 }
 
@@ -387,7 +370,7 @@ int convertFrequency(std::string_view text, const std::vector<std::string>& code
   static constexpr int kMonths[] = {0, 1, 2, 3, 6, 12};
   const std::string value = Trimmed(text);
   for (std::size_t i = 0; i < codes.size() && i < std::size(kMonths); ++i)
-    if (equalIgnoringCase(value, codes[i])) return kMonths[i];
+    if (store::sameIgnoringCase(value, codes[i])) return kMonths[i];
   return 0;
 }
 

@@ -142,9 +142,6 @@ inline constexpr std::string_view kAmountFormats[] = {"MMMM,PP", "M.MMM,PP", "MM
 // no such number.
 std::optional<double> parseGermanNumber(std::string_view text);
 
-// Texts compared as the importers compare codes: without regard to case, umlauts included.
-bool equalIgnoringCase(std::string_view a, std::string_view b);
-
 // Why an amount cannot be the amount of a payment (negative, not finite, or beyond the
 // eleven digits of the DTAUS amount fields, 999.999.999,99); nothing when it can.
 std::optional<std::string> paymentAmountFault(double amount);

@@ -7,29 +7,23 @@
 #include "Fremddatei/results/ReportFormula.h"
 #include "Fremddatei/store/Money.h"
 #include "Fremddatei/store/Schema.h"
+#include "Fremddatei/store/TextOps.h"
 
 namespace fd::results {
 
 namespace {
 
-bool sameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 std::string bare(const std::string& name) { return name.front() == '"' ? name.substr(1, name.size() - 2) : name; }
 
 const store::TableDef* tableDef(const std::string& table) {
   for (const auto& t : store::schema())
-    if (sameName(t.name, table)) return &t;
+    if (store::sameIgnoringCase(t.name, table)) return &t;
   return nullptr;
 }
 
 const ComputedField* computed(const std::string& table, const std::string& column) {
   for (const auto& f : computedFields())
-    if (sameName(f.table, table) && sameName(f.name, column)) return &f;
+    if (store::sameIgnoringCase(f.table, table) && store::sameIgnoringCase(f.name, column)) return &f;
   return nullptr;
 }
 
@@ -37,12 +31,12 @@ const ComputedField* computed(const std::string& table, const std::string& colum
 
 std::vector<CatalogueTable> catalogueFor(const std::string& mainTable) {
   const CatalogueTable za{"Za", "DruckPro.mdb", Link::Global, {}, {}, {}};
-  if (sameName(mainTable, "Zahlungen"))
+  if (store::sameIgnoringCase(mainTable, "Zahlungen"))
     return {{"Zahlungen", "BestandPro.mdb", Link::Main, {}, {}, "ZahlungNr"},
             {"EmpfZahlpfl", "StammPro.mdb", Link::One, "EZ", "lfdNr", {}},
             {"Auftraggeber", "StammPro.mdb", Link::One, "Auf_Nr", "Auf_Nr", {}},
             za};
-  if (sameName(mainTable, "Senden"))
+  if (store::sameIgnoringCase(mainTable, "Senden"))
     return {{"Senden", "SendenPro.mdb", Link::Main, {}, {}, "lfdNr"},
             {"Auftraggeber", "StammPro.mdb", Link::One, "Auf_Nr", "Auf_Nr", {}},
             {"Meldungen", "SendenPro.mdb", Link::Many, "lfdNr", "lfdNr", "rowid"},
@@ -65,7 +59,7 @@ const std::vector<ComputedField>& computedFields() {
 store::Value computeField(const ComputedField& field, const std::vector<store::Value>& sources) {
   if (field.name == "Zahlbetrag") {
     // the amount in the payment's own currency: EUR payments keep it in BetragEURO
-    return sameName(sources[0].text(), "EUR") ? sources[2] : sources[1];
+    return store::sameIgnoringCase(sources[0].text(), "EUR") ? sources[2] : sources[1];
   }
   std::string lines;  // Verwendungszweck: the purpose lines in use, one per line
   for (const auto& v : sources) {
@@ -81,7 +75,7 @@ std::optional<std::string> canonicalColumn(const std::string& table, const std::
   if (const ComputedField* f = computed(table, column)) return f->name;
   if (const store::TableDef* t = tableDef(table))
     for (const auto& c : store::columnsOf(*t))
-      if (sameName(bare(c.name), column)) return bare(c.name);
+      if (store::sameIgnoringCase(bare(c.name), column)) return bare(c.name);
   return std::nullopt;
 }
 
@@ -89,7 +83,7 @@ std::string fieldType(const std::string& table, const std::string& column) {
   if (const ComputedField* f = computed(table, column)) return f->name == "Zahlbetrag" ? "money" : "text";
   if (const store::TableDef* t = tableDef(table))
     for (const auto& c : store::columnsOf(*t))
-      if (sameName(bare(c.name), column)) {
+      if (store::sameIgnoringCase(bare(c.name), column)) {
         // the amounts (Betrag, BetragEURO, AusBetragEUR, SummeBetrag, …) are money; the
         // other doubles are account numbers and bank codes kept as numbers
         if (c.type == "double" && bare(c.name).find("Betrag") != std::string::npos) return "money";

@@ -31,6 +31,8 @@ std::string Datum::iso() const {
   return text;
 }
 
+int fullYear(int twoDigitYear) { return twoDigitYear + (twoDigitYear < 25 ? 2000 : 1900); }
+
 bool Datum::nach(const Datum& other) const {
   return std::tie(jahr, monat, tag) > std::tie(other.jahr, other.monat, other.tag);
 }

@@ -18,6 +18,10 @@ struct Datum {
   bool nach(const Datum& other) const;  // strictly later
 };
 
+// The century of a two-digit year, the same for import files and for the host's SQL date
+// literals: 00-24 are 2000-2024, 25-99 are 1925-1999.
+int fullYear(int twoDigitYear);
+
 // The last day on which DEM payments could be executed.
 inline constexpr Datum kLetzterDemTag{31, 12, 2001};
 

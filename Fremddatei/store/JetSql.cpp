@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "Fremddatei/store/Datum.h"
+
 namespace fd::store {
 
 namespace {
@@ -29,7 +31,7 @@ std::string isoFromJetDate(std::string_view body) {
   std::string b(body);
   int n = std::sscanf(b.c_str(), "%d/%d/%d %d:%d:%d", &m, &d, &y, &hh, &mm, &ss);
   if (n < 3 || m < 1 || m > 12 || d < 1 || d > 31) throw SqlError("Ungültiges Datum in SQL: #" + b + "#");
-  if (y < 100) y += (y < 30 ? 2000 : 1900);
+  if (y < 100) y = fullYear(y);
   char buf[32];
   if (n >= 5)
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, hh, mm, ss);

@@ -1,9 +1,8 @@
 #include "Fremddatei/store/StorePayment.h"
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 
+#include "Fremddatei/store/Datum.h"
 #include "Fremddatei/store/TextOps.h"
 
 namespace fd::store {
@@ -42,14 +41,7 @@ std::string AusfuehrungAlsFor(std::string_view textschluessel, std::string_view 
   return einzel ? "Einzellastschrift" : "Sammellastschrift";
 }
 
-std::string TodayIso() {
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-  return buf;
-}
+std::string TodayIso() { return Datum::heute().iso(); }
 
 void CountPurposeLines(ImportRecord& record) {
   record.AnzahlVWZ = 0;

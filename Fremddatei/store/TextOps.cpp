@@ -163,4 +163,27 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(b, e - b + 1));
 }
 
+std::string foldCase(std::string_view utf8) {
+  std::string out(utf8);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    if (c >= 'A' && c <= 'Z') {
+      out[i] = static_cast<char>(c - 'A' + 'a');
+    } else if (c == 0xC3 && i + 1 < out.size()) {
+      const auto n = static_cast<unsigned char>(out[i + 1]);
+      if (n == 0x84 || n == 0x96 || n == 0x9C) out[i + 1] = static_cast<char>(n + 0x20);  // Ä Ö Ü
+      ++i;
+    }
+  }
+  return out;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && foldCase(a) == foldCase(b);
+}
+
+bool containsIgnoringCase(std::string_view text, std::string_view part) {
+  return foldCase(text).find(foldCase(part)) != std::string::npos;
+}
+
 }  // namespace fd::store

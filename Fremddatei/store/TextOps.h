@@ -58,4 +58,10 @@ std::string FirstCharacters(std::string_view utf8, std::size_t n);
 // Text without leading and trailing blanks (the fixed-width fields are blank-padded).
 std::string Trimmed(std::string_view text);
 
+// UTF-8 text with A-Z and Ä Ö Ü in lower case, every other byte as it is: the case folding
+// of every comparison of names, codes and column names in this module.
+std::string foldCase(std::string_view utf8);
+bool sameIgnoringCase(std::string_view a, std::string_view b);
+bool containsIgnoringCase(std::string_view text, std::string_view part);
+
 }  // namespace fd::store

@@ -7,6 +7,7 @@
 
 #include "Fremddatei/store/JetSql.h"
 #include "Fremddatei/store/StorePayment.h"
+#include "Fremddatei/store/TextOps.h"
 
 namespace fd::store {
 
@@ -23,13 +24,6 @@ const std::string kGridColumns =
     "Zahlungen.Kategorie, Zahlungen.UKategorie, Zahlungen.FIBU, Zahlungen.Kostenstelle, Zahlungen.Waehrung, "
     "EmpfZahlpfl.E_Ort, Zahlungen.EZ, EmpfZahlpfl.E_Bank, EmpfZahlpfl.Nr, Auftraggeber.Bezeichnung, "
     "Auftraggeber.Auf_Nr, Zahlungen.ZahlungNr, Zahlungen.AusfuehrungAls";
-
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 // Writes one group total into its Bestand row: AddNew when the row is not there yet.
 void seekOrAdd(Recordset& bestand, long long aufNr, const std::string& textschluessel) {
@@ -165,7 +159,7 @@ void RebuildTotals(const StoreConfig& config, UiPort& ui, const std::string& tod
 
 std::size_t PaymentGrid::column(std::string_view name) const {
   for (std::size_t i = 0; i < columns.size(); ++i)
-    if (sameName(columns[i], name)) return i;
+    if (sameIgnoringCase(columns[i], name)) return i;
   throw StoreError("Die Spalte \"" + std::string(name) + "\" ist in dieser Zahlungsliste nicht vorhanden.");
 }
 

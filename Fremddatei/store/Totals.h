@@ -10,6 +10,7 @@
 #include "Fremddatei/app/RunState.h"
 #include "Fremddatei/app/UiPort.h"
 #include "Fremddatei/store/Database.h"
+#include "Fremddatei/store/OrderKinds.h"
 
 namespace fd::store {
 
@@ -30,20 +31,6 @@ CurrencyTotals TotalsOf(const Value& sumBetrag, const Value& sumBetragEuro);
 
 // A date as a Jet literal "#m/d/yyyy#" (no leading zeros); the date is "yyyy-mm-dd".
 std::string JetDateLiteral(std::string_view isoDate);
-
-// The five order kinds in the order of the tabs of every payment window.
-struct OrderKind {
-  const char* textschluessel;  // "51000", ...
-  const char* displayName;     // "Standardüberweisungen", ...
-  const char* tabCaption;      // "Überw", ...
-};
-inline constexpr std::array<OrderKind, 5> kOrderKinds{{
-    {"51000", "Standardüberweisungen", "Überw"},
-    {"05000", "Lastschriften (Einzugsermächtigung)", "Last"},
-    {"53000", "Lohn-/Gehalt-/Rentenzahlungen", "Löhne"},
-    {"54000", "Vermögenswirksame Leistungen", "VWL"},
-    {"04000", "Abbuchungsverfahren", "Abbuch"},
-}};
 
 // Normalises the currencies of Zahlungen and rebuilds Bestand; progress runs 0..5 on the
 // bar "Panel" as the steps finish. `today` is "yyyy-mm-dd" (empty: today).

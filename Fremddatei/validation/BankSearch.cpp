@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Fremddatei/store/TextOps.h"
 #include "Fremddatei/validation/BankDirectory.h"
 
 namespace fd::validation {
 
 namespace {
-
-bool containsIgnoringCase(std::string_view text, std::string_view part) {
-  auto it = std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
-    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-  });
-  return it != text.end();
-}
 
 // The typed city as the start of a like pattern: its own %, _ and \ match literally.
 std::string cityPattern(std::string_view city) {
@@ -41,7 +35,7 @@ RowStyle rowStyle(std::int32_t BLZ, std::string_view bank) {
   int instituteGroup = (BLZ / 10000) % 10;  // the fourth of the eight digits
   RowStyle style = RowStyle::Normal;
   if (instituteGroup == 5) style = RowStyle::Sparkasse;
-  if (containsIgnoringCase(bank, "BW BANK")) style = RowStyle::BW;
+  if (store::containsIgnoringCase(bank, "BW BANK")) style = RowStyle::BW;
   if (instituteGroup == 6 || instituteGroup == 9) style = RowStyle::Geno;
   return style;
 }

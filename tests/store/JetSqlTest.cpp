@@ -28,6 +28,9 @@ TEST(JetSql, TranslatesTheDialect) {
       {"update Senden set aktiv = false", "update Senden set aktiv = 0"},
       {"select * from Zahlungen where TerminVon <= #12/3/2026#",
        "select * from Zahlungen where TerminVon <= '2026-12-03'"},
+      // two-digit years take the century the import profiles give them
+      {"select * from t where d = #12/31/24#", "select * from t where d = '2024-12-31'"},
+      {"select * from t where d = #12/31/25#", "select * from t where d = '1925-12-31'"},
       {"select cdbl(Betrag) from Zahlungen", "select CAST((Betrag) AS REAL) from Zahlungen"},
       {"select * from banken where Bank like '*Spar?asse*'", "select * from banken where Bank like '%Spar_asse%'"},
       {"select * from banken where Bank like '*100%*'",
