@@ -165,7 +165,9 @@ f_blz::f_blz(RunState& state, const BankDirectory& directory, QWidget* parent)
   showRows();
 }
 
-f_blz::~f_blz() = default;
+// The dialog's own destructor still lays out the grid while it hides it, after the search
+// and its rows are gone: the model lets go of them first.
+f_blz::~f_blz() { model_->show(nullptr); }
 
 bool f_blz::eventFilter(QObject* watched, QEvent* event) {
   if (watched != BLZ_ && watched != Ort_) return QDialog::eventFilter(watched, event);
