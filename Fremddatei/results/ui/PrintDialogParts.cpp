@@ -83,4 +83,22 @@ QButtonGroup* addFormatChoice(QDialog* dialog, QBoxLayout* layout, int preset) {
   return group;
 }
 
+void addPrintButtons(QDialog* dialog, QBoxLayout* layout, std::function<void()> store) {
+  auto* buttons = new QHBoxLayout;
+  auto* print = new QPushButton(QStringLiteral("&Drucken"), dialog);
+  print->setObjectName("Command1");
+  print->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("&Abbrechen"), dialog);
+  cancel->setObjectName("Command2");
+  buttons->addStretch();
+  buttons->addWidget(print);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  QObject::connect(print, &QPushButton::clicked, dialog, [dialog, store = std::move(store)] {
+    store();
+    dialog->accept();
+  });
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
 }  // namespace fd::results

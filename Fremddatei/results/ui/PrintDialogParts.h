@@ -3,6 +3,8 @@
 // copies field, the range choice and the payment formats.
 #include <QString>
 
+#include <functional>
+
 class QBoxLayout;
 class QButtonGroup;
 class QDialog;
@@ -31,5 +33,9 @@ int copiesOf(const QLineEdit* field);
 // "Format": "Liste", "Kurzform", "Einzelzahlungen" (OptionF0 … OptionF2); the group's ids
 // are the format numbers.
 QButtonGroup* addFormatChoice(QDialog* dialog, QBoxLayout* layout, int preset);
+
+// "&Drucken" (Command1, the default button: keeps the choices through store, then accepts)
+// and "&Abbrechen" (Command2).
+void addPrintButtons(QDialog* dialog, QBoxLayout* layout, std::function<void()> store);
 
 }  // namespace fd::results

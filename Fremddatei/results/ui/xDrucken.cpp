@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -41,21 +40,7 @@ xDrucken::xDrucken(RunState& state, QWidget* parent) : QDialog(parent), state_(s
   CheckDV_->setChecked(state_.settings.previewInitial != 0);
   layout->addWidget(CheckDV_);
 
-  auto* buttons = new QHBoxLayout;
-  auto* print = new QPushButton(QStringLiteral("&Drucken"), this);
-  print->setObjectName("Command1");
-  print->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-  cancel->setObjectName("Command2");
-  buttons->addStretch();
-  buttons->addWidget(print);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
-  connect(print, &QPushButton::clicked, this, [this] {
-    store();
-    accept();
-  });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  addPrintButtons(this, layout, [this] { store(); });
 
   state_.print.protocolConfirmed = false;
   applyWindowColour(this, state_.start.windowColour);

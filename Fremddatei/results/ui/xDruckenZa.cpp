@@ -4,9 +4,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -48,21 +46,7 @@ xDruckenZa::xDruckenZa(RunState& state, QWidget* parent) : QDialog(parent), stat
   Check1_->setChecked(state_.settings.clerkNote() == 1);
   layout->addWidget(Check1_);
 
-  auto* buttons = new QHBoxLayout;
-  auto* print = new QPushButton(QStringLiteral("&Drucken"), this);
-  print->setObjectName("Command1");
-  print->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-  cancel->setObjectName("Command2");
-  buttons->addStretch();
-  buttons->addWidget(print);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
-  connect(print, &QPushButton::clicked, this, [this] {
-    store();
-    accept();
-  });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  addPrintButtons(this, layout, [this] { store(); });
 
   state_.print.paymentsConfirmed = false;
   applyWindowColour(this, state_.start.windowColour);
