@@ -30,7 +30,16 @@ void clearModulePayments(const store::StoreConfig& config) {
   db->execute("delete from Zahlungen where status = 'ausfremd'");
 }
 
-std::string databasePassword() { return getProfileString(kProfileSection, "DatenbankPasswort", "Tulip47"); }
+namespace {
+
+// The host's own default, for an installation whose profile names no password.
+constexpr const char* kDefaultDatabasePassword = "Tulip47";
+
+}  // namespace
+
+std::string databasePassword() {
+  return getProfileString(kProfileSection, "DatenbankPasswort", kDefaultDatabasePassword);
+}
 
 namespace {
 

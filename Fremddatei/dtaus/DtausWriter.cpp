@@ -211,7 +211,7 @@ Summen writeDtausLogicalFile(const store::StoreConfig& config, UiPort& ui, long 
                              const store::Params& whereParams, const std::filesystem::path& file,
                              std::string_view ausfuehrungsdatum, store::Datum heute) {
   auto stamm = store::Database::open(config, "StammPro.mdb");
-  auto konto = stamm->openRecordset("select * from Auftraggeber where Auf_Nr = ?", {aufNr});
+  auto konto = stamm->openRecordset("select NameEins, NameZwei, KontoNr, BLZ from Auftraggeber where Auf_Nr = ?", {aufNr});
   if (konto.eof()) throw std::runtime_error("Das Auftraggeberkonto Nr. " + std::to_string(aufNr) + " gibt es nicht.");
   DtausKopf kopf;
   kopf.Name = konto["NameEins"].text();

@@ -16,8 +16,8 @@ namespace fd::execution {
 
 // The account list without its ordering clause; the user name is bound to "?".
 inline constexpr std::string_view kAuftraggeberQuery =
-    "select KontoNr, BLZ, Bank, Bezeichnung, NameEins, NameZwei, leer, Waehrung, letzter_Abruf, Auf_Nr, PIN1, "
-    "Gruppe, code, fnr, teilnehmer, Bereich, Screen_gateway FROM Auftraggeber where leer = "
+    "select KontoNr, BLZ, Bank, Bezeichnung, NameEins, NameZwei, leer, Waehrung, letzter_Abruf, Auf_Nr, Gruppe, "
+    "code, fnr, teilnehmer, Bereich, Screen_gateway FROM Auftraggeber where leer = "
     "'Giro-/Kontokorrentkonto' and (HBCI = true or Btx = true) and (IsNull(user) or user = ?)";
 inline constexpr std::string_view kInitialOrder = " order by Auftraggeber.NameEins";
 

@@ -28,10 +28,11 @@ class StoreError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Where the databases live and the password that the connect strings must carry.
+// Where the databases live and the password that the connect strings must carry (the
+// settings code reads it, with its default, from the host's profile).
 struct StoreConfig {
   std::filesystem::path folder;
-  std::string password = "Tulip47";
+  std::string password = {};
   int busyTimeoutMs = 10000;
 };
 

@@ -24,7 +24,7 @@ struct Statement {
 std::vector<Statement> moduleStatements(const std::filesystem::path& folder) {
   const std::string today = "#12/13/2026#";
   auto at = [&](const char* file, const char* table) {
-    return attachedTable((folder / file).string(), "Tulip47", table);
+    return attachedTable((folder / file).string(), TempDataFolder::kHostDatabasePassword, table);
   };
   return {
       {"BestandPro.mdb", "delete from Zahlungen where status = 'fremd'"},

@@ -16,7 +16,9 @@ class TempDataFolder {
   TempDataFolder();
   ~TempDataFolder();
   const std::filesystem::path& path() const { return path_; }
-  store::StoreConfig config() const { return store::StoreConfig{path_}; }
+  // with the password a default installation's settings give
+  store::StoreConfig config() const { return store::StoreConfig{path_, kHostDatabasePassword}; }
+  static constexpr const char* kHostDatabasePassword = "Tulip47";
   std::unique_ptr<store::Database> open(const std::string& file) const { return store::Database::open(config(), file); }
 
  private:
