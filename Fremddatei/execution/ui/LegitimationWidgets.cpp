@@ -43,4 +43,19 @@ QPushButton* addButton(QBoxLayout* layout, QWidget* parent, const char* objectNa
   return button;
 }
 
+void addSecurityHint(QBoxLayout* layout, QWidget* parent, const QString& text) {
+  auto* hint = new QLabel(text, parent);
+  hint->setWordWrap(true);
+  layout->addWidget(hint);
+}
+
+WeiterAbbrechen addWeiterAbbrechen(QBoxLayout* layout, QWidget* parent, const char* cancelName) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  WeiterAbbrechen row{addButton(buttons, parent, "Command1", "&Weiter >"),
+                      addButton(buttons, parent, cancelName, "&Abbrechen")};
+  layout->addLayout(buttons);
+  return row;
+}
+
 }  // namespace fd::execution::ui

@@ -24,4 +24,14 @@ QLabel* valueLabel(QWidget* parent, const char* objectName, const QString& text)
 // A push button with an object name, added to the right of layout.
 QPushButton* addButton(QBoxLayout* layout, QWidget* parent, const char* objectName, const QString& caption);
 
+// The "Sicherheitshinweis: …" paragraph above the buttons.
+void addSecurityHint(QBoxLayout* layout, QWidget* parent, const QString& text);
+
+// The right-aligned row "&Weiter >" (Command1) and "&Abbrechen" (named cancelName).
+struct WeiterAbbrechen {
+  QPushButton* weiter;
+  QPushButton* abbrechen;
+};
+WeiterAbbrechen addWeiterAbbrechen(QBoxLayout* layout, QWidget* parent, const char* cancelName);
+
 }  // namespace fd::execution::ui

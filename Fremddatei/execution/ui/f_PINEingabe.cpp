@@ -4,8 +4,8 @@
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -51,19 +51,13 @@ f_PIN1Eingabe::f_PIN1Eingabe(const PinRequest& request, QWidget* parent) : QDial
   form->addRow("PIN " + n, pin1_);
   form->addRow("Kontrolleingabe PIN " + n, pin2_);
   layout->addLayout(form);
-  auto* hint = new QLabel(
-      "Sicherheitshinweis: Die PIN sollte nur auf Aufforderung angegeben werden und ansonsten sicher verwahrt bleiben.",
-      this);
-  hint->setWordWrap(true);
-  layout->addWidget(hint);
+  addSecurityHint(layout, this,
+                  "Sicherheitshinweis: Die PIN sollte nur auf Aufforderung angegeben werden und ansonsten sicher "
+                  "verwahrt bleiben.");
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  auto* weiter = addButton(buttons, this, "Command1", "&Weiter >");
-  auto* abbrechen = addButton(buttons, this, "cmdSysInfo", "&Abbrechen");
+  auto [weiter, abbrechen] = addWeiterAbbrechen(layout, this, "cmdSysInfo");
   weiter->setAutoDefault(false);
   abbrechen->setAutoDefault(false);
-  layout->addLayout(buttons);
   connect(weiter, &QPushButton::clicked, this, &f_PIN1Eingabe::weiter);
   connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
 

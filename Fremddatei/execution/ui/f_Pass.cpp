@@ -2,8 +2,8 @@
 
 #include <QFormLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "Fremddatei/execution/ui/LegitimationWidgets.h"
@@ -25,19 +25,13 @@ f_Pass::f_Pass(std::string_view contact, QWidget* parent) : QDialog(parent) {
   contacts->setReadOnly(true);
   form->addRow("HBCI Kontakt", contacts);
   layout->addLayout(form);
-  auto* hint = new QLabel(
+  addSecurityHint(
+      layout, this,
       "Sicherheitshinweis: Die Schlüsseldiskette sollte nur auf Aufforderung eingeelgt werden und ansonsten sicher "
-      "verwahrt bleiben.",
-      this);
-  hint->setWordWrap(true);
-  layout->addWidget(hint);
+      "verwahrt bleiben.");
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  auto* weiter = addButton(buttons, this, "Command1", "&Weiter >");
-  auto* abbrechen = addButton(buttons, this, "Command2", "&Abbrechen");
+  auto [weiter, abbrechen] = addWeiterAbbrechen(layout, this, "Command2");
   weiter->setDefault(true);
-  layout->addLayout(buttons);
   connect(weiter, &QPushButton::clicked, this, &QDialog::accept);
   connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -2,8 +2,8 @@
 
 #include <QFormLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "Fremddatei/execution/Legitimation.h"
@@ -32,19 +32,13 @@ f_TAN1Eingabe::f_TAN1Eingabe(const TanRequest& request, QWidget* parent) : QDial
   tanField_->setEchoMode(QLineEdit::Password);
   form->addRow("TAN " + n, tanField_);
   layout->addLayout(form);
-  auto* hint = new QLabel(
+  addSecurityHint(
+      layout, this,
       "Sicherheitshinweis: Die TAN nur auf Aufforderung angeben und ansonsten sollte die TAN-Liste sicher verwahrt "
-      "bleiben.",
-      this);
-  hint->setWordWrap(true);
-  layout->addWidget(hint);
+      "bleiben.");
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  auto* weiter = addButton(buttons, this, "Command1", "&Weiter >");
-  auto* abbrechen = addButton(buttons, this, "cmdSysInfo", "&Abbrechen");
+  auto [weiter, abbrechen] = addWeiterAbbrechen(layout, this, "cmdSysInfo");
   weiter->setDefault(true);
-  layout->addLayout(buttons);
   connect(weiter, &QPushButton::clicked, this, &f_TAN1Eingabe::weiter);
   connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
