@@ -34,7 +34,7 @@ ImportRun::ImportRun(RunState& state, UiPort& ui, std::filesystem::path errorFil
       errorFile_(std::move(errorFile)),
       notice_(notice),
       directory_(std::make_unique<validation::BankDirectory>(validation::BankDirectory::open(state.store))),
-      payments_(std::make_unique<store::PaymentStore>(state.store)) {
+      payments_(std::make_unique<store::PaymentStore>(state.store, state.user, state.keepUmlauts)) {
   // Every import starts from an empty set of pending payments. The previous run's rows go
   // inside this run's transaction, so that a run that is refused or fails (or is killed)
   // leaves them as they were.
@@ -48,7 +48,7 @@ bool ImportRun::takeOrderingAccount() {
   store::ImportRecord& record = state_.record;
   if (!directory_->BankSuchen(store::Trimmed(record.AuftraggeberBLZ), state_.currentBank)) return false;
   record.AuftraggeberBank = state_.currentBank.BankName;
-  payments_->findOrCreateOrderingAccount(record, state_);
+  payments_->findOrCreateOrderingAccount(record);
   return true;
 }
 
@@ -86,7 +86,7 @@ int ImportRun::checkAndStore(std::string_view rawText, const std::vector<TextCut
     appendToErrorFile(rawText);
     ++rejected_;
   } else {
-    payments_->storePayment(record, false, state_);
+    payments_->storePayment(record, false);
     ++stored_;
     cuts_.insert(cuts_.end(), cuts.begin(), cuts.end());
   }
@@ -136,7 +136,10 @@ std::string describeCuts(const std::vector<TextCut>& cuts) {
 }
 
 bool chooseChannelOrTell(RunState& state, UiPort& ui) {
-  if (store::ChooseChannel(state)) return true;
+  const Channel preference = state.channelPreference == 'T' ? Channel::TOnline : Channel::HBCI;
+  const auto channel = store::ChooseChannel(state.store, preference);
+  state.chosenChannel = channel ? std::string(storedText(*channel)) : std::string();
+  if (channel) return true;
   ui.tell("Das betreffende Auftraggeberkonto ist nicht für die Übertragung per HBCI-Internet bzw. PIN/TAN-T-Online "
           "eingerichtet!",
           Icon::Critical, "Auftraggeber");

@@ -90,8 +90,10 @@ void FindOrCreateOrderingAccount(Database& stammPro, ImportRecord& record, const
 
 // ---------------------------------------------------------------------------------------
 
-PaymentStore::PaymentStore(const StoreConfig& config)
-    : bestand_(Database::open(config, "BestandPro.mdb")),
+PaymentStore::PaymentStore(const StoreConfig& config, std::string user, bool keepUmlauts)
+    : user_(std::move(user)),
+      keepUmlauts_(keepUmlauts),
+      bestand_(Database::open(config, "BestandPro.mdb")),
       stamm_(Database::open(config, "StammPro.mdb")),
       zahlungen_(bestand_->openTable("Zahlungen")),
       empfZahlpfl_(stamm_->openTable("EmpfZahlpfl")) {
@@ -112,8 +114,8 @@ void PaymentStore::commit() {
   committed_ = true;
 }
 
-void PaymentStore::findOrCreateOrderingAccount(ImportRecord& record, const RunState& state) {
-  FindOrCreateOrderingAccount(*stamm_, record, state.user);
+void PaymentStore::findOrCreateOrderingAccount(ImportRecord& record) {
+  FindOrCreateOrderingAccount(*stamm_, record, user_);
 }
 
 long PaymentStore::storeRecipient(const ImportRecord& record, bool updatePurposeLines, bool keepUmlauts) {
@@ -144,8 +146,8 @@ long PaymentStore::storeRecipient(const ImportRecord& record, bool updatePurpose
   return static_cast<long>(empf["lfdNr"].integer());
 }
 
-void PaymentStore::storePayment(ImportRecord& record, bool updatePurposeLines, const RunState& state) {
-  const bool keep = state.keepUmlauts;
+void PaymentStore::storePayment(ImportRecord& record, bool updatePurposeLines) {
+  const bool keep = keepUmlauts_;
   const std::string today = TodayIso();
   Recordset& z = zahlungen_;
   z.addNew();
@@ -191,7 +193,7 @@ void PaymentStore::storePayment(ImportRecord& record, bool updatePurposeLines, c
 
   z.set("Auf_Nr", record.AuftraggeberAufNr);
   z.set("Textschluessel", record.Textschluessel);
-  z.set("User", state.user);
+  z.set("User", user_);
   z.set("letzteBearbeitung", today);
   // Update leaves the new row current, which is where the host's MoveLast would go.
   z.update();
@@ -199,9 +201,9 @@ void PaymentStore::storePayment(ImportRecord& record, bool updatePurposeLines, c
 
 // ---------------------------------------------------------------------------------------
 
-bool ChooseChannel(RunState& state) {
-  auto bestand = Database::open(state.store, "BestandPro.mdb");
-  auto stamm = Database::open(state.store, "StammPro.mdb");
+std::optional<Channel> ChooseChannel(const StoreConfig& config, Channel preference) {
+  auto bestand = Database::open(config, "BestandPro.mdb");
+  auto stamm = Database::open(config, "StammPro.mdb");
   Recordset accounts = bestand->openRecordset("select Auf_Nr from Zahlungen where Status = 'fremd' group by Auf_Nr");
   int total = 0, withHbci = 0, withBtx = 0;
   for (; !accounts.eof(); accounts.moveNext()) {
@@ -212,15 +214,10 @@ bool ChooseChannel(RunState& state) {
     withHbci += flags["HBCI"].boolean() ? 1 : 0;
     withBtx += flags["Btx"].boolean() ? 1 : 0;
   }
-  if (withHbci == total && withBtx == total)
-    state.chosenChannel = state.channelPreference == 'T' ? "T-Online" : "HBCI";
-  else if (withHbci == total)
-    state.chosenChannel = "HBCI";
-  else if (withBtx == total)
-    state.chosenChannel = "T-Online";
-  else
-    state.chosenChannel.clear();
-  return !state.chosenChannel.empty();
+  if (withHbci == total && withBtx == total) return preference;
+  if (withHbci == total) return Channel::HBCI;
+  if (withBtx == total) return Channel::TOnline;
+  return std::nullopt;
 }
 
 }  // namespace fd::store

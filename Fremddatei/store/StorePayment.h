@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/store/Channel.h"
+#include "Fremddatei/store/Database.h"
+#include "Fremddatei/store/ImportRecord.h"
 #include "Fremddatei/store/Database.h"
 #include "Fremddatei/store/ImportRecord.h"
 
@@ -33,20 +35,21 @@ void FindOrCreateOrderingAccount(Database& stammPro, ImportRecord& record, const
 
 // The store of one import run: BestandPro.mdb with Zahlungen and StammPro.mdb with
 // Auftraggeber and EmpfZahlpfl (index "BKNum") stay open, in one transaction per file,
-// until commit(). A run that is not committed leaves none of its rows behind.
+// until commit(). A run that is not committed leaves none of its rows behind. Its rows
+// belong to `user`; keepUmlauts keeps the German letters of names and purpose lines.
 class PaymentStore {
  public:
-  explicit PaymentStore(const StoreConfig& config);
+  PaymentStore(const StoreConfig& config, std::string user, bool keepUmlauts);
   ~PaymentStore();
   PaymentStore(const PaymentStore&) = delete;
   PaymentStore& operator=(const PaymentStore&) = delete;
 
-  void findOrCreateOrderingAccount(ImportRecord& record, const RunState& state);
+  void findOrCreateOrderingAccount(ImportRecord& record);
 
   // Stores the record as one "fremd" Zahlungen row and creates or updates its EmpfZahlpfl
   // row; with updatePurposeLines the recipient's standing purpose lines become lines 1-4.
   // Sets record.EZ, AnzahlVWZ, Zahlweise (0) and both due dates (today).
-  void storePayment(ImportRecord& record, bool updatePurposeLines, const RunState& state);
+  void storePayment(ImportRecord& record, bool updatePurposeLines);
 
   // Keeps the run's rows (recipients and accounts first, so that no payment ever points
   // to a recipient that is not there).
@@ -58,6 +61,8 @@ class PaymentStore {
  private:
   long storeRecipient(const ImportRecord& record, bool updatePurposeLines, bool keepUmlauts);
 
+  std::string user_;
+  bool keepUmlauts_;
   std::unique_ptr<Database> bestand_;
   std::unique_ptr<Database> stamm_;
   Recordset zahlungen_;
@@ -65,9 +70,9 @@ class PaymentStore {
   bool committed_ = false;
 };
 
-// Chooses the execution channel of the pending ("fremd") payments from their ordering
-// accounts and the channel preference: sets state.chosenChannel to "HBCI", "T-Online" or
-// "" and returns false when no channel fits all accounts.
-bool ChooseChannel(RunState& state);
+// The execution channel of the pending ("fremd") payments from their ordering accounts:
+// the one channel all of them are set up for, `preference` when both fit, nothing when no
+// channel fits all accounts.
+std::optional<Channel> ChooseChannel(const StoreConfig& config, Channel preference);
 
 }  // namespace fd::store

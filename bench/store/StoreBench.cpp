@@ -50,17 +50,17 @@ fd::store::ImportRecord payment(int n) {
 }
 
 void storeRun(const fd::RunState& state, int count) {
-  fd::store::PaymentStore run(state.store);
+  fd::store::PaymentStore run(state.store, state.user, state.keepUmlauts);
   long aufNr = 0;
   for (int n = 0; n < count; ++n) {
     fd::store::ImportRecord r = payment(n);
     // as an importer does: the ordering account once per file (its A record)
     if (n % (kPaymentsPerRun / kFilesPerRun) == 0) {
-      run.findOrCreateOrderingAccount(r, state);
+      run.findOrCreateOrderingAccount(r);
       aufNr = r.AuftraggeberAufNr;
     }
     r.AuftraggeberAufNr = aufNr;
-    run.storePayment(r, false, state);
+    run.storePayment(r, false);
   }
   run.bestandPro().execute("update Zahlungen set BestandNr = 0 where BestandNr = -1");
   run.commit();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Fremddatei/app/RunState.h"
 #include "tests/support/TestSupport.h"
 
 namespace fd::store {
@@ -35,10 +36,10 @@ class StorePaymentTest : public ::testing::Test {
 
   // Stores the records in one committed run.
   void storeAll(std::vector<ImportRecord>& records, bool updatePurposeLines = false) {
-    PaymentStore run(state.store);
+    PaymentStore run(state.store, state.user, state.keepUmlauts);
     for (auto& r : records) {
-      run.findOrCreateOrderingAccount(r, state);
-      run.storePayment(r, updatePurposeLines, state);
+      run.findOrCreateOrderingAccount(r);
+      run.storePayment(r, updatePurposeLines);
     }
     run.commit();
   }
@@ -175,10 +176,10 @@ TEST_F(StorePaymentTest, ExistingAccountAtAnotherBankIsNotTaken) {
 
 TEST_F(StorePaymentTest, RunThatIsNotCommittedLeavesNothing) {
   {
-    PaymentStore run(state.store);
+    PaymentStore run(state.store, state.user, state.keepUmlauts);
     ImportRecord r = payment("A");
-    run.findOrCreateOrderingAccount(r, state);
-    run.storePayment(r, false, state);
+    run.findOrCreateOrderingAccount(r);
+    run.storePayment(r, false);
   }
   EXPECT_EQ(query("BestandPro.mdb", "select count(*) from Zahlungen").at(0).integer(), 0);
   EXPECT_EQ(query("StammPro.mdb", "select count(*) from EmpfZahlpfl").at(0).integer(), 0);
@@ -238,11 +239,9 @@ TEST(ChooseChannel, FollowsTheAccountsAndThePreference) {
     }
     // host rows and executed payments do not count
     bestand->execute("insert into Zahlungen (Auf_Nr, Status) values (999, 'ausfremd')");
-    RunState s;
-    s.store = folder.config();
-    s.channelPreference = c.preference;
-    EXPECT_EQ(ChooseChannel(s), !c.channel.empty()) << c.accounts.size() << c.preference;
-    EXPECT_EQ(s.chosenChannel, c.channel);
+    const auto channel = ChooseChannel(folder.config(), c.preference == 'T' ? Channel::TOnline : Channel::HBCI);
+    EXPECT_EQ(channel ? std::string(storedText(*channel)) : std::string(), c.channel)
+        << c.accounts.size() << c.preference;
   }
 }
 
