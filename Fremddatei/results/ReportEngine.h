@@ -2,7 +2,7 @@
 // The report engine's paper-free half: reads a report definition, selects the rows of its
 // main table with the selection formula, sorts them by up to four sort fields, adds up the
 // totals and fills the page template once per page. Rendering the pages (printer, PDF,
-// preview) is the job of results/render.
+// preview) is the job of results/ui/render.
 //
 // What a page template sees:
 //   {{Bericht.Titel}} {{Bericht.Datum}} {{Bericht.Uhrzeit}} {{Bericht.Anzahl}} (rows in all)

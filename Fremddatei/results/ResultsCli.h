@@ -1,7 +1,7 @@
 #pragma once
 // The result overview without its window: "ergebnis" lists the send jobs of the last run
 // with their outcome and messages as f_Ergebnis shows them. (Printing to PDF, "drucken",
-// needs the renderer and is registered by results/render.)
+// needs the renderer and is registered by results/ui/render.)
 #include <vector>
 
 #include "Fremddatei/app/Cli.h"

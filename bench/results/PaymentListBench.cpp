@@ -7,7 +7,7 @@
 
 #include "Fremddatei/results/DefaultReports.h"
 #include "Fremddatei/results/mDruck.h"
-#include "Fremddatei/results/render/ReportPainter.h"
+#include "Fremddatei/results/ui/render/ReportPainter.h"
 #include "Fremddatei/store/Schema.h"
 
 namespace {

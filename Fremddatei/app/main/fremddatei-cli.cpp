@@ -17,7 +17,7 @@
 #include "Fremddatei/freeimport/FreeImportCli.h"
 #include "Fremddatei/results/ResultsCli.h"
 #ifdef FD_WITH_RENDER
-#include "Fremddatei/results/render/DruckenCli.h"
+#include "Fremddatei/results/ui/render/DruckenCli.h"
 #endif
 #include "Fremddatei/store/Database.h"
 #include "Fremddatei/utilities/UtilitiesCli.h"

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "Fremddatei/results/render/ReportPainter.h"
+#include "Fremddatei/results/ui/render/ReportPainter.h"
 
 namespace fd::results {
 

@@ -7,7 +7,7 @@
 #include <QPrinterInfo>
 
 #include "Fremddatei/app/FileUtilities.h"
-#include "Fremddatei/results/render/ReportPainter.h"
+#include "Fremddatei/results/ui/render/ReportPainter.h"
 #include "Fremddatei/results/ui/fDruck.h"
 
 namespace fd::results {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "Fremddatei/results/mDruck.h"
-#include "Fremddatei/results/render/ReportPainter.h"
+#include "Fremddatei/results/ui/render/ReportPainter.h"
 #include "Fremddatei/results/ui/f_Ergebnis.h"
 #include "tests/results/ResultsFixture.h"
 

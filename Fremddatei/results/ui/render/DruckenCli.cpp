@@ -1,4 +1,4 @@
-#include "Fremddatei/results/render/DruckenCli.h"
+#include "Fremddatei/results/ui/render/DruckenCli.h"
 
 #include <QGuiApplication>
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <ostream>
 
 #include "Fremddatei/results/mDruck.h"
-#include "Fremddatei/results/render/ReportPainter.h"
+#include "Fremddatei/results/ui/render/ReportPainter.h"
 
 namespace fd {
 

@@ -1,4 +1,4 @@
-#include "Fremddatei/results/render/ReportPainter.h"
+#include "Fremddatei/results/ui/render/ReportPainter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPageLayout>
