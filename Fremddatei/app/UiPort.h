@@ -3,6 +3,7 @@
 // with real dialogs, the tests with scripted answers, the command line with its options.
 // Long runs report progress here and ask whether they should stop, instead of pumping
 // window events themselves.
+#include <functional>
 #include <string>
 
 namespace fd {
@@ -29,6 +30,10 @@ class UiPort {
 
   // Progress of a long run: value of maximum, on the named bar (empty: the window's one).
   virtual void progress(int /*value*/, int /*maximum*/, const std::string& /*bar*/ = {}) {}
+  // Progress on the named bar, for operations that take a plain progress callback.
+  std::function<void(int, int)> progressOn(std::string bar) {
+    return [this, bar = std::move(bar)](int value, int maximum) { progress(value, maximum, bar); };
+  }
   // A status line for the person watching.
   virtual void status(const std::string& /*text*/) {}
   // True when the person asked the running operation to stop.

@@ -67,7 +67,8 @@ int listPendingPayments(CliContext& ctx, const CliArgs& args) {
   if (!chooseChannel(ctx, args, state)) return kRefused;
 
   CliUi ui(ctx.err);
-  const store::PaymentGrids grids = store::FillPaymentGrids(state, ui);
+  const store::PaymentGrids grids =
+      store::FillPaymentGrids(state.store, channelFromStored(state.chosenChannel), ui.progressOn("Panel"));
   ctx.out << "Ausführung über " << state.chosenChannel << ".\n";
   bool listed = false;
   for (std::size_t i = 0; i < grids.size(); ++i) {

@@ -219,7 +219,8 @@ std::vector<std::string> accountsNotSetUp(const store::StoreConfig& config, cons
 // The pending payments of the chosen kinds and accounts, as the grids list them.
 store::PaymentGrids paymentsInScope(const RunState& state, UiPort& ui, const std::set<std::string>& keys,
                                     const std::set<long>& accounts) {
-  store::PaymentGrids grids = store::FillPaymentGrids(state, ui);
+  store::PaymentGrids grids =
+      store::FillPaymentGrids(state.store, channelFromStored(state.chosenChannel), ui.progressOn("Panel"));
   for (auto& grid : grids) {
     if (!keys.empty() && !keys.count(grid.textschluessel)) {
       grid.rows.clear();
@@ -319,7 +320,7 @@ int execute(CliContext& ctx, const CliArgs& args, const ChannelRegistry& channel
     InterruptGuard guard;
     outcome = execution::runExecution(request, channels, port);
   }
-  if (outcome.completed) store::RebuildTotals(state.store, ui);
+  if (outcome.completed) store::RebuildTotals(state.store, ui.progressOn("Panel"));
 
   const auto jobs = execution::activeJobOutcomes(state.store, state.user);
   bool allExecuted = outcome.completed && !jobs.empty();

@@ -13,8 +13,6 @@ namespace fd::store {
 
 namespace {
 
-const char* const kProgressBar = "Panel";
-
 // Columns of every payment grid, in the order the import windows read them.
 const std::string kGridColumns =
     "Zahlungen.TerminVon, EmpfZahlpfl.E_NameEins, EmpfZahlpfl.E_KontoNr, EmpfZahlpfl.E_BLZ, Zahlungen.Betrag, "
@@ -136,25 +134,28 @@ std::string JetDateLiteral(std::string_view isoDate) {
   return jetDateLiteral(year, month, day);
 }
 
-void RebuildTotals(const StoreConfig& config, UiPort& ui, const std::string& today) {
+void RebuildTotals(const StoreConfig& config, const Progress& progress, const std::string& today) {
   const std::string todayLiteral = JetDateLiteral(today.empty() ? TodayIso() : today);
-  ui.progress(0, 5, kProgressBar);
+  auto step = [&progress](int done) {
+    if (progress) progress(done, 5);
+  };
+  step(0);
   auto db = Database::open(config, "BestandPro.mdb");
   // One transaction: the execution planning never sees a half-built Bestand.
   db->beginTransaction();
   normaliseCurrencies(*db);
-  ui.progress(1, 5, kProgressBar);
+  step(1);
   Recordset bestand = db->openTable("Bestand");
   bestand.setIndex("pk");
   totalsPerAccount(*db, bestand);
-  ui.progress(2, 5, kProgressBar);
+  step(2);
   dueTotalsPerAccount(*db, bestand, todayLiteral);
-  ui.progress(3, 5, kProgressBar);
+  step(3);
   totalsPerKey(*db, bestand);
-  ui.progress(4, 5, kProgressBar);
+  step(4);
   dueTotalsPerKey(*db, bestand, todayLiteral);
   db->commit();
-  ui.progress(5, 5, kProgressBar);
+  step(5);
 }
 
 std::size_t PaymentGrid::column(std::string_view name) const {
@@ -188,15 +189,17 @@ std::string PaymentGridQuery(Database& bestandPro, const std::string& channel, c
   return sql + " order by Zahlungen.ZahlungNr";
 }
 
-PaymentGrids FillPaymentGrids(const RunState& state, UiPort& ui, const std::string& today) {
+PaymentGrids FillPaymentGrids(const StoreConfig& config, std::optional<Channel> channel, const Progress& progress,
+                              const std::string& today) {
   const std::string day = today.empty() ? TodayIso() : today;
-  RebuildTotals(state.store, ui, day);
+  RebuildTotals(config, progress, day);
   PaymentGrids grids;
-  auto db = Database::open(state.store, "BestandPro.mdb");
+  auto db = Database::open(config, "BestandPro.mdb");
+  // Only the two channels have payments to show; any other choice leaves every tab empty.
+  const bool listed = channel == Channel::HBCI || channel == Channel::TOnline;
   for (std::size_t i = 0; i < kOrderKinds.size(); ++i) {
-    // Only the two channels have payments to show; any other choice leaves every tab empty.
-    if (state.chosenChannel == "HBCI" || state.chosenChannel == "T-Online")
-      grids[i] = loadGrid(*db, state.chosenChannel, kOrderKinds[i].textschluessel, day);
+    if (listed)
+      grids[i] = loadGrid(*db, std::string(storedText(*channel)), kOrderKinds[i].textschluessel, day);
     else
       grids[i].textschluessel = kOrderKinds[i].textschluessel;
   }

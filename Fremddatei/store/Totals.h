@@ -3,12 +3,13 @@
 // rows of the five order-kind grids of an import window, and the marked totals that
 // "Alle markieren" leaves for the execution planning.
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "Fremddatei/app/RunState.h"
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/store/Channel.h"
 #include "Fremddatei/store/Database.h"
 #include "Fremddatei/store/OrderKinds.h"
 
@@ -32,9 +33,12 @@ CurrencyTotals TotalsOf(const Value& sumBetrag, const Value& sumBetragEuro);
 // A date as a Jet literal "#m/d/yyyy#" (no leading zeros); the date is "yyyy-mm-dd".
 std::string JetDateLiteral(std::string_view isoDate);
 
-// Normalises the currencies of Zahlungen and rebuilds Bestand; progress runs 0..5 on the
-// bar "Panel" as the steps finish. `today` is "yyyy-mm-dd" (empty: today).
-void RebuildTotals(const StoreConfig& config, UiPort& ui, const std::string& today = {});
+// How far a long store operation has come: step of steps.
+using Progress = std::function<void(int step, int steps)>;
+
+// Normalises the currencies of Zahlungen and rebuilds Bestand; progress runs 0..5 as the
+// steps finish. `today` is "yyyy-mm-dd" (empty: today).
+void RebuildTotals(const StoreConfig& config, const Progress& progress = {}, const std::string& today = {});
 
 // The pending payments of one order kind as the grid query returns them.
 struct PaymentGrid {
@@ -53,8 +57,10 @@ using PaymentGrids = std::array<PaymentGrid, kOrderKinds.size()>;
 std::string PaymentGridQuery(Database& bestandPro, const std::string& channel, const std::string& textschluessel,
                              const std::string& today);
 
-// Rebuilds the totals, then loads the five grids for state.chosenChannel.
-PaymentGrids FillPaymentGrids(const RunState& state, UiPort& ui, const std::string& today = {});
+// Rebuilds the totals, then loads the five grids for the channel (HBCI or T-Online; any
+// other channel leaves every grid empty).
+PaymentGrids FillPaymentGrids(const StoreConfig& config, std::optional<Channel> channel, const Progress& progress = {},
+                              const std::string& today = {});
 
 // "Alle markieren" of one grid: resets the key's marked totals in Bestand and adds every
 // listed payment to its account's row (count as single or collective order by its kind

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/app/UiPort.h"
 #include "Fremddatei/store/Schema.h"
 #include "Fremddatei/store/StorePayment.h"
 #include "Fremddatei/store/Totals.h"
@@ -105,7 +107,7 @@ const fd::RunState& pendingRun() {
 void BM_RebuildTotals(benchmark::State& bench) {
   const fd::RunState& state = pendingRun();
   NoUi ui;
-  for (auto _ : bench) fd::store::RebuildTotals(state.store, ui);
+  for (auto _ : bench) fd::store::RebuildTotals(state.store, ui.progressOn("Panel"));
   bench.SetItemsProcessed(bench.iterations() * kPaymentsPerRun);
 }
 BENCHMARK(BM_RebuildTotals)->Unit(benchmark::kMillisecond);
@@ -116,7 +118,8 @@ void BM_TotalsAndGrids(benchmark::State& bench, const char* channel) {
   NoUi ui;
   std::size_t rows = 0;
   for (auto _ : bench) {
-    fd::store::PaymentGrids grids = fd::store::FillPaymentGrids(state, ui);
+    fd::store::PaymentGrids grids =
+        fd::store::FillPaymentGrids(state.store, fd::channelFromStored(state.chosenChannel), ui.progressOn("Panel"));
     rows = 0;
     for (const auto& g : grids) rows += g.rows.size();
     benchmark::DoNotOptimize(rows);

@@ -104,7 +104,7 @@ class ExecutionFixture {
     state.store = folder.config();
     state.chosenChannel = channel;
     fd::test::ScriptedUi ui;
-    auto grids = store::FillPaymentGrids(state, ui);
+    auto grids = store::FillPaymentGrids(state.store, channelFromStored(state.chosenChannel), ui.progressOn("Panel"));
     std::vector<long> numbers;
     for (const auto& grid : grids) {
       store::MarkAllPayments(folder.config(), grid, channel);

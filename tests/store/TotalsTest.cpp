@@ -1,3 +1,4 @@
+#include "Fremddatei/app/RunState.h"
 #include "Fremddatei/store/Totals.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ TEST_F(TotalsTest, ConvertsEachCurrencyToTheOther) {
   pay(euroAccount, "51000", "EUR", 100.00, true);
   pay(demAccount, "51000", "DEM", 195.58, false);
   pay(demAccount, "05000", "DEM", 10.0, false, kToday, "ausgeführt");  // kept for statistics only
-  RebuildTotals(state.store, ui, kToday);
+  RebuildTotals(state.store, ui.progressOn("Panel"), kToday);
 
   // per account: the EUR total in Betrag, display currency EUR
   Recordset eur = bestandRow(euroAccount, "51000");
@@ -108,7 +109,7 @@ TEST_F(TotalsTest, NormalisesOldCurrencyCodes) {
   long nullDem = pay(a, "51000", Value(), 1.0, false);
   long nullEur = pay(a, "51000", Value(), 1.0, true);
   long dmWithoutAmount = pay(a, "51000", "DM", 1.0, true);  // amount in the other column: left alone
-  RebuildTotals(state.store, ui, kToday);
+  RebuildTotals(state.store, ui.progressOn("Panel"), kToday);
   auto waehrung = [&](long nr) {
     return bestand->openRecordset("select Waehrung from Zahlungen where ZahlungNr = ?", {Value(nr)})["Waehrung"].text();
   };
@@ -123,7 +124,7 @@ TEST_F(TotalsTest, PaymentDueTomorrowIsCountedButNotDue) {
   long a = account("1", "100");
   pay(a, "53000", "EUR", 10.0, true, kToday);
   pay(a, "53000", "EUR", 5.0, true, kTomorrow);
-  RebuildTotals(state.store, ui, kToday);
+  RebuildTotals(state.store, ui.progressOn("Panel"), kToday);
   Recordset row = bestandRow(a, "53000");
   EXPECT_EQ(row["AnzahlZahlungen"].integer(), 2);
   EXPECT_DOUBLE_EQ(row["Betrag"].number(), 15.0);
@@ -135,9 +136,9 @@ TEST_F(TotalsTest, PaymentDueTomorrowIsCountedButNotDue) {
 TEST_F(TotalsTest, RebuildStartsFromScratch) {
   long a = account("1", "100");
   pay(a, "51000", "EUR", 10.0, true);
-  RebuildTotals(state.store, ui, kToday);
+  RebuildTotals(state.store, ui.progressOn("Panel"), kToday);
   bestand->execute("delete from Zahlungen");
-  RebuildTotals(state.store, ui, kToday);
+  RebuildTotals(state.store, ui.progressOn("Panel"), kToday);
   EXPECT_EQ(bestand->openRecordset("select * from Bestand").recordCount(), 0u);
 }
 
@@ -164,7 +165,8 @@ TEST_F(TotalsTest, HbciGridsListPaymentsOfAccountsWithAContactOnce) {
   long second = pay(withTwoContacts, "51000", "EUR", 6.0, true, kToday, "fremd", ez);
   state.chosenChannel = "HBCI";
 
-  PaymentGrids grids = FillPaymentGrids(state, ui, kToday);
+  PaymentGrids grids =
+      FillPaymentGrids(state.store, channelFromStored(state.chosenChannel), ui.progressOn("Panel"), kToday);
   const PaymentGrid& ueberw = grids[0];
   EXPECT_EQ(ueberw.textschluessel, "51000");
   ASSERT_EQ(ueberw.rows.size(), 2u);
@@ -193,12 +195,15 @@ TEST_F(TotalsTest, TOnlineGridsListPaymentsOfTOnlineAccounts) {
   long shown = pay(tonline, "54000", "EUR", 1.0, true, kToday, "fremd", ez);
   pay(other, "54000", "EUR", 2.0, true, kToday, "fremd", ez);
   state.chosenChannel = "T-Online";
-  PaymentGrids grids = FillPaymentGrids(state, ui, kToday);
+  PaymentGrids grids =
+      FillPaymentGrids(state.store, channelFromStored(state.chosenChannel), ui.progressOn("Panel"), kToday);
   ASSERT_EQ(grids[3].rows.size(), 1u);
   EXPECT_EQ(grids[3].cell(0, "ZahlungNr").integer(), shown);
 
   state.chosenChannel.clear();  // no channel: nothing to show
-  for (const auto& g : FillPaymentGrids(state, ui, kToday)) EXPECT_TRUE(g.rows.empty());
+  for (const auto& g :
+       FillPaymentGrids(state.store, channelFromStored(state.chosenChannel), ui.progressOn("Panel"), kToday))
+    EXPECT_TRUE(g.rows.empty());
 }
 
 TEST_F(TotalsTest, MarkAllAddsEveryListedPaymentToItsAccount) {
@@ -211,7 +216,8 @@ TEST_F(TotalsTest, MarkAllAddsEveryListedPaymentToItsAccount) {
   state.chosenChannel = "HBCI";
   contact("111", "200");
   contact("222", "200");
-  PaymentGrids grids = FillPaymentGrids(state, ui, kToday);
+  PaymentGrids grids =
+      FillPaymentGrids(state.store, channelFromStored(state.chosenChannel), ui.progressOn("Panel"), kToday);
   ASSERT_EQ(grids[0].rows.size(), 3u);
 
   MarkAllPayments(state.store, grids[0], "HBCI");

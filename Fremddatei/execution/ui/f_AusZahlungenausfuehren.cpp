@@ -202,7 +202,7 @@ void f_AusZahlungenausfuehren::ausfuehren() {
   try {
     QtUiPort progress(this);
     progress.setProgressBar(panel_);
-    store::RebuildTotals(state_.store, progress);
+    store::RebuildTotals(state_.store, progress.progressOn("Panel"));
   } catch (const std::exception& e) {
     ui_.tell(e.what(), Icon::Critical);
   }

@@ -154,7 +154,8 @@ PaymentGridsWidget::PaymentGridsWidget(QWidget* parent) : QWidget(parent) {
 PaymentGridsWidget::~PaymentGridsWidget() = default;
 
 bool PaymentGridsWidget::fill(const RunState& state, UiPort& ui) {
-  showGrids(FillPaymentGrids(state, ui), state.store, state.chosenChannel, ui);
+  showGrids(FillPaymentGrids(state.store, channelFromStored(state.chosenChannel), ui.progressOn("Panel")), state.store,
+            state.chosenChannel, ui);
   return hasPayments();
 }
 
