@@ -1,7 +1,8 @@
 #include "Fremddatei/execution/ExecutionChannel.h"
 
-#include <ctime>
 #include <stdexcept>
+
+#include "Fremddatei/store/LocalTime.h"
 
 namespace fd::execution {
 
@@ -39,13 +40,8 @@ std::string_view storedText(JobResult result) {
 }
 
 RunClock RunClock::now() {
-  std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char datum[11], uhrzeit[9];
-  std::strftime(datum, sizeof datum, "%Y-%m-%d", &local);
-  std::strftime(uhrzeit, sizeof uhrzeit, "%H:%M:%S", &local);
-  return {datum, uhrzeit};
+  store::LocalMoment moment = store::localNow("%Y-%m-%d", "%H:%M:%S");
+  return {std::move(moment.date), std::move(moment.time)};
 }
 
 std::string SendJob::label() const { return bezeichnung + ", #" + kontoNr + " BLZ " + blz; }

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
-#include <ctime>
 #include <kainjow/mustache.hpp>
 #include <map>
 #include <unordered_map>
 
 #include "Fremddatei/results/ReportCatalogue.h"
 #include "Fremddatei/results/ReportFormula.h"
+#include "Fremddatei/store/LocalTime.h"
 
 namespace fd::results {
 
@@ -17,13 +16,8 @@ namespace mustache = kainjow::mustache;
 using store::Value;
 
 PrintMoment PrintMoment::now() {
-  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&t, &local);
-  char date[16], time[8];
-  std::strftime(date, sizeof date, "%d.%m.%Y", &local);
-  std::strftime(time, sizeof time, "%H:%M", &local);
-  return {date, time};
+  store::LocalMoment moment = store::localNow("%d.%m.%Y", "%H:%M");
+  return {std::move(moment.date), std::move(moment.time)};
 }
 
 namespace {

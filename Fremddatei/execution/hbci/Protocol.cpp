@@ -2,10 +2,11 @@
 
 #include <array>
 #include <charconv>
-#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+
+#include "Fremddatei/store/LocalTime.h"
 
 namespace fd::hbci {
 
@@ -193,13 +194,8 @@ Segment returnSegment(std::string id, int reference, const std::vector<ReturnMes
 }
 
 Timestamp now() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char date[16], time[16];
-  std::strftime(date, sizeof date, "%Y%m%d", &tm);
-  std::strftime(time, sizeof time, "%H%M%S", &tm);
-  return {date, time};
+  store::LocalMoment moment = store::localNow("%Y%m%d", "%H%M%S");
+  return {std::move(moment.date), std::move(moment.time)};
 }
 
 namespace {
