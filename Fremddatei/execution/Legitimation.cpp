@@ -2,17 +2,14 @@
 
 #include <string>
 
+#include "Fremddatei/store/Encoding.h"
+
 namespace fd::execution {
 
 namespace {
 
-// Length in characters of a UTF-8 text (a PIN may have been typed with any keyboard).
-std::size_t characters(std::string_view text) {
-  std::size_t n = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
+// Length in characters, not bytes: a PIN may have been typed with any keyboard.
+std::size_t characters(std::string_view text) { return fd::utf8Length(text); }
 
 }  // namespace
 

@@ -88,4 +88,11 @@ std::string toAnsi(std::string_view utf8) {
   return out;
 }
 
+std::size_t utf8Length(std::string_view utf8) {
+  std::size_t n = 0;
+  for (unsigned char c : utf8)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
 }  // namespace fd

@@ -15,6 +15,8 @@ std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view text
 
 // True when the bytes are well-formed UTF-8 (ASCII included).
 bool isValidUtf8(std::string_view bytes);
+// Characters of a UTF-8 text: the bytes that do not continue a character.
+std::size_t utf8Length(std::string_view utf8);
 bool isAscii(std::string_view bytes);
 
 // Windows-1252 bytes → UTF-8. The five bytes the code page leaves undefined become the

@@ -1,5 +1,6 @@
 #include "Fremddatei/validation/RecipientEditor.h"
 
+#include "Fremddatei/store/Encoding.h"
 #include "Fremddatei/store/TextOps.h"
 #include "Fremddatei/validation/Iban.h"
 #include "Fremddatei/validation/Pruefziffer.h"
@@ -8,12 +9,7 @@ namespace fd::validation {
 
 namespace {
 
-std::size_t characterCount(std::string_view utf8) {
-  std::size_t n = 0;
-  for (unsigned char c : utf8)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
+std::size_t characterCount(std::string_view utf8) { return fd::utf8Length(utf8); }
 
 // A text assigned to a fixed-width field of the import record: cut, or padded with blanks.
 std::string fixedWidth(std::string_view text, std::size_t width) {
