@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "Fremddatei/store/Encoding.h"
-#include "Fremddatei/app/Session.h"
+#include "Fremddatei/session/Session.h"
 #include "Fremddatei/dtaus/DtausImport.h"
 #include "Fremddatei/dtaus/DtausReader.h"
 #include "Fremddatei/dtaus/DtausWriter.h"

@@ -4,7 +4,7 @@
 // logical file of an ordering account's pending payments).
 #include <vector>
 
-#include "Fremddatei/app/Cli.h"
+#include "Fremddatei/session/Cli.h"
 
 namespace fd {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Fremddatei/app/RunState.h"
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/session/RunState.h"
+#include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/store/Datum.h"
 
 namespace fd::importing {

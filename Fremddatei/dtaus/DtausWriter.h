@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Fremddatei/app/RunState.h"
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/session/RunState.h"
+#include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/store/Datum.h"
 #include "Fremddatei/dtaus/DtausReader.h"
 #include "Fremddatei/store/Database.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "Fremddatei/app/ProfileStrings.h"
+#include "Fremddatei/session/ProfileStrings.h"
 #include "Fremddatei/store/TextOps.h"
 
 namespace fd::dtaus {

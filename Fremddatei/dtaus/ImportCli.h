@@ -7,8 +7,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "Fremddatei/app/Cli.h"
-#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/session/Cli.h"
+#include "Fremddatei/session/RunState.h"
 
 namespace fd::dtaus {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <ostream>
 
-#include "Fremddatei/app/Paths.h"
-#include "Fremddatei/app/Session.h"
+#include "Fremddatei/session/Paths.h"
+#include "Fremddatei/session/Session.h"
 #include "Fremddatei/dtaus/ImportCli.h"
 #include "Fremddatei/importing/ImportRun.h"
 #include "Fremddatei/store/Money.h"

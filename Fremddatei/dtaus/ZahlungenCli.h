@@ -3,7 +3,7 @@
 // them after a run, with the count and totals of each kind.
 #include <vector>
 
-#include "Fremddatei/app/Cli.h"
+#include "Fremddatei/session/Cli.h"
 
 namespace fd {
 

@@ -13,9 +13,9 @@
 #include <ostream>
 #include <set>
 
-#include "Fremddatei/app/Paths.h"
-#include "Fremddatei/app/Session.h"
-#include "Fremddatei/app/SettingsRecord.h"
+#include "Fremddatei/session/Paths.h"
+#include "Fremddatei/session/Session.h"
+#include "Fremddatei/session/SettingsRecord.h"
 #include "Fremddatei/importing/ImportRun.h"
 #include "Fremddatei/store/StorePayment.h"
 #include "Fremddatei/store/Totals.h"

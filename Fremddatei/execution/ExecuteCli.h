@@ -4,7 +4,7 @@
 // descriptor the caller opened, never from the command line or the environment.
 #include <vector>
 
-#include "Fremddatei/app/Cli.h"
+#include "Fremddatei/session/Cli.h"
 #include "Fremddatei/execution/ExecutionDriver.h"
 
 namespace fd {

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "Fremddatei/app/FileUtilities.h"
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/session/FileUtilities.h"
+#include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/dtaus/DtausWriter.h"
 #include "Fremddatei/execution/RidaLog.h"
 #include "Fremddatei/execution/StoreResultSink.h"

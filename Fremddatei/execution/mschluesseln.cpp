@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "Fremddatei/app/ProfileStrings.h"
+#include "Fremddatei/session/ProfileStrings.h"
 #include "Fremddatei/store/Encoding.h"
 
 namespace fd::execution {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/freeimport/ColumnRuler.h"
 #include "Fremddatei/freeimport/Profile.h"
 

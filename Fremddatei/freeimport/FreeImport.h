@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "Fremddatei/app/RunState.h"
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/session/RunState.h"
+#include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/importing/ImportRun.h"
 #include "Fremddatei/store/Datum.h"
 #include "Fremddatei/freeimport/Profile.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Fremddatei/app/Session.h"
+#include "Fremddatei/session/Session.h"
 #include "Fremddatei/dtaus/ImportCli.h"
 #include "Fremddatei/importing/ImportRun.h"
 #include "Fremddatei/freeimport/FreeImport.h"

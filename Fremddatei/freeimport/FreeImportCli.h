@@ -4,7 +4,7 @@
 // "profil zeigen" reads a profile as the importers do and shows what it says.
 #include <vector>
 
-#include "Fremddatei/app/Cli.h"
+#include "Fremddatei/session/Cli.h"
 
 namespace fd {
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "Fremddatei/importing/ChannelChoice.h"
 #include "Fremddatei/store/Files.h"
 #include "Fremddatei/store/TextOps.h"
 #include "Fremddatei/validation/Pruefziffer.h"
@@ -137,7 +138,7 @@ std::string describeCuts(const std::vector<TextCut>& cuts) {
 
 bool chooseChannelOrTell(RunState& state, UiPort& ui) {
   const Channel preference = state.channelPreference == 'T' ? Channel::TOnline : Channel::HBCI;
-  const auto channel = store::ChooseChannel(state.store, preference);
+  const auto channel = ChooseChannel(state.store, preference);
   state.chosenChannel = channel ? std::string(storedText(*channel)) : std::string();
   if (channel) return true;
   ui.tell("Das betreffende Auftraggeberkonto ist nicht für die Übertragung per HBCI-Internet bzw. PIN/TAN-T-Online "

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Fremddatei/app/RunState.h"
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/session/RunState.h"
+#include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/store/Datum.h"
 #include "Fremddatei/store/StorePayment.h"
 #include "Fremddatei/validation/BankDirectory.h"

@@ -4,7 +4,7 @@
 // needs the renderer and is registered by results/ui/render.)
 #include <vector>
 
-#include "Fremddatei/app/Cli.h"
+#include "Fremddatei/session/Cli.h"
 
 namespace fd {
 

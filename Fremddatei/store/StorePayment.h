@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "Fremddatei/store/Channel.h"
 #include "Fremddatei/store/Database.h"
 #include "Fremddatei/store/ImportRecord.h"
 #include "Fremddatei/store/Database.h"
@@ -69,10 +68,5 @@ class PaymentStore {
   Recordset empfZahlpfl_;
   bool committed_ = false;
 };
-
-// The execution channel of the pending ("fremd") payments from their ordering accounts:
-// the one channel all of them are set up for, `preference` when both fit, nothing when no
-// channel fits all accounts.
-std::optional<Channel> ChooseChannel(const StoreConfig& config, Channel preference);
 
 }  // namespace fd::store

@@ -1,6 +1,6 @@
 #include "Fremddatei/utilities/SendFormatDeletion.h"
 
-#include "Fremddatei/app/SendFormats.h"
+#include "Fremddatei/session/SendFormats.h"
 
 namespace fd::utilities {
 

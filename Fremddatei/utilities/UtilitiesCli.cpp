@@ -2,11 +2,11 @@
 
 #include <ostream>
 
-#include "Fremddatei/app/Paths.h"
-#include "Fremddatei/app/ProfileStrings.h"
-#include "Fremddatei/app/SettingsRecord.h"
-#include "Fremddatei/app/SendFormats.h"
-#include "Fremddatei/app/Session.h"
+#include "Fremddatei/session/Paths.h"
+#include "Fremddatei/session/ProfileStrings.h"
+#include "Fremddatei/session/SettingsRecord.h"
+#include "Fremddatei/session/SendFormats.h"
+#include "Fremddatei/session/Session.h"
 #include "Fremddatei/store/Encoding.h"
 #include "Fremddatei/utilities/SendFormatDeletion.h"
 #include "Fremddatei/validation/Pruefzifferregeln.h"

@@ -4,7 +4,7 @@
 // transfer channel of xOptionen.
 #include <vector>
 
-#include "Fremddatei/app/Cli.h"
+#include "Fremddatei/session/Cli.h"
 
 namespace fd {
 

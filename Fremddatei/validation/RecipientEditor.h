@@ -4,8 +4,8 @@
 // import record live here.
 #include <string>
 
-#include "Fremddatei/app/RunState.h"
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/session/RunState.h"
+#include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/validation/BankDirectory.h"
 
 namespace fd::validation {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Fremddatei/app/ProfileStrings.h"
+#include "Fremddatei/session/ProfileStrings.h"
 #include "Fremddatei/store/TextOps.h"
 #include "Fremddatei/validation/BankDirectory.h"
 #include "Fremddatei/validation/BankDirectoryImport.h"

@@ -3,7 +3,7 @@
 // accounts one by one or in bulk, finding banks.
 #include <vector>
 
-#include "Fremddatei/app/Cli.h"
+#include "Fremddatei/session/Cli.h"
 
 namespace fd {
 

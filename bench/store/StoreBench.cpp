@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "Fremddatei/app/RunState.h"
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/session/RunState.h"
+#include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/store/Schema.h"
 #include "Fremddatei/store/StorePayment.h"
 #include "Fremddatei/store/Totals.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/session/RunState.h"
 #include "tests/support/TestSupport.h"
 
 namespace fd::test {

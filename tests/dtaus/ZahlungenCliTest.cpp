@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "Fremddatei/app/Session.h"
+#include "Fremddatei/session/Session.h"
 #include "Fremddatei/store/Datum.h"
 #include "Fremddatei/dtaus/DtausCli.h"
 #include "tests/dtaus/DtausFixtures.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/session/RunState.h"
 #include "Fremddatei/execution/ExecutionDriver.h"
 #include "Fremddatei/store/Totals.h"
 #include "tests/support/TestSupport.h"

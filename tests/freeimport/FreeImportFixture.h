@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/session/RunState.h"
 #include "Fremddatei/freeimport/FreeImport.h"
 #include "Fremddatei/store/Encoding.h"
 #include "tests/support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/session/RunState.h"
 #include "Fremddatei/store/Totals.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/store/Database.h"
 
 namespace fd::test {

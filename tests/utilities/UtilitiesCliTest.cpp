@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "Fremddatei/app/ProfileStrings.h"
-#include "Fremddatei/app/SettingsRecord.h"
+#include "Fremddatei/session/ProfileStrings.h"
+#include "Fremddatei/session/SettingsRecord.h"
 #include "tests/support/TestSupport.h"
 
 namespace fd {

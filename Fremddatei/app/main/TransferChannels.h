@@ -4,8 +4,8 @@
 // reads the same settings from the record the module kept at its last exit.)
 #include <string>
 
-#include "Fremddatei/app/RegKeys.h"
-#include "Fremddatei/app/StartCommand.h"
+#include "Fremddatei/session/RegKeys.h"
+#include "Fremddatei/session/StartCommand.h"
 #include "Fremddatei/execution/ExecutionDriver.h"
 #include "Fremddatei/execution/hbci/HbciChannel.h"
 #include "Fremddatei/execution/tonline/TOnlineChannel.h"

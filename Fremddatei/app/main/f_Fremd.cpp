@@ -17,9 +17,9 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "Fremddatei/app/SendFormats.h"
-#include "Fremddatei/app/Session.h"
-#include "Fremddatei/app/ui/WindowUtilities.h"
+#include "Fremddatei/session/SendFormats.h"
+#include "Fremddatei/session/Session.h"
+#include "Fremddatei/session/ui/WindowUtilities.h"
 #include "Fremddatei/store/ImportLock.h"
 #include "Fremddatei/utilities/ui/xLoeschen.h"
 #include "Fremddatei/utilities/ui/xOptionen.h"

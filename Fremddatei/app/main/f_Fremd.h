@@ -5,8 +5,8 @@
 #include <QMainWindow>
 #include <filesystem>
 
-#include "Fremddatei/app/RunState.h"
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/session/RunState.h"
+#include "Fremddatei/session/UiPort.h"
 
 class QAction;
 class QComboBox;

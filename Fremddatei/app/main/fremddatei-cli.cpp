@@ -3,10 +3,10 @@
 #include <iostream>
 #include <vector>
 
-#include "Fremddatei/app/Cli.h"
-#include "Fremddatei/app/Paths.h"
-#include "Fremddatei/app/SettingsRecord.h"
-#include "Fremddatei/app/RegKeys.h"
+#include "Fremddatei/session/Cli.h"
+#include "Fremddatei/session/Paths.h"
+#include "Fremddatei/session/SettingsRecord.h"
+#include "Fremddatei/session/RegKeys.h"
 #include "Fremddatei/dtaus/DtausCli.h"
 #include "Fremddatei/dtaus/ZahlungenCli.h"
 #include "Fremddatei/execution/ExecuteCli.h"

@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "Fremddatei/app/Paths.h"
-#include "Fremddatei/app/Session.h"
-#include "Fremddatei/app/StartCommand.h"
+#include "Fremddatei/session/Paths.h"
+#include "Fremddatei/session/Session.h"
+#include "Fremddatei/session/StartCommand.h"
 #include "Fremddatei/app/main/TransferChannels.h"
 #include "Fremddatei/app/main/f_Fremd.h"
-#include "Fremddatei/app/ui/QtUiPort.h"
+#include "Fremddatei/session/ui/QtUiPort.h"
 #include "Fremddatei/dtaus/ui/f_ImpDTA.h"
 #include "Fremddatei/execution/ui/f_AusZahlungenausfuehren.h"
 #include "Fremddatei/freeimport/ui/Assistant.h"
@@ -24,7 +24,7 @@
 #include "Fremddatei/results/ui/f_Ergebnis.h"
 #include "Fremddatei/results/ui/xDruckenZa.h"
 #include "Fremddatei/store/Schema.h"
-#include "Fremddatei/store/ui/PaymentGrids.h"
+#include "Fremddatei/importing/ui/PaymentGrids.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "Fremddatei/app/ProfileStrings.h"
-#include "Fremddatei/app/ui/ImportRunChecks.h"
-#include "Fremddatei/app/ui/QtUiPort.h"
-#include "Fremddatei/app/ui/WindowUtilities.h"
+#include "Fremddatei/session/ProfileStrings.h"
+#include "Fremddatei/session/ui/ImportRunChecks.h"
+#include "Fremddatei/session/ui/QtUiPort.h"
+#include "Fremddatei/session/ui/WindowUtilities.h"
 #include "Fremddatei/dtaus/ui/f_openDTDA.h"
-#include "Fremddatei/store/ui/PaymentGrids.h"
+#include "Fremddatei/importing/ui/PaymentGrids.h"
 #include "Fremddatei/validation/ui/ValidationQtUi.h"
 
 namespace fd::dtaus::ui {

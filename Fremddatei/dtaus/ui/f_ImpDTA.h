@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "Fremddatei/app/RunState.h"
-#include "Fremddatei/app/UiPort.h"
-#include "Fremddatei/app/ui/ImportRunChecks.h"
+#include "Fremddatei/session/RunState.h"
+#include "Fremddatei/session/UiPort.h"
+#include "Fremddatei/session/ui/ImportRunChecks.h"
 #include "Fremddatei/store/Datum.h"
 #include "Fremddatei/dtaus/DtausImport.h"
 

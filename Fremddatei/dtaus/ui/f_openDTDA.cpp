@@ -1,6 +1,6 @@
 #include "Fremddatei/dtaus/ui/f_openDTDA.h"
 
-#include "Fremddatei/app/ProfileStrings.h"
+#include "Fremddatei/session/ProfileStrings.h"
 
 namespace fd::dtaus::ui {
 

@@ -2,7 +2,7 @@
 // f_openDTDA: the chooser of the DTAUS files to import. The drive list shows the mounted
 // file systems; several files of one folder can be chosen. "als Standardordner verwenden"
 // remembers the folder as the host's profile string "ImportPfad DTA".
-#include "Fremddatei/app/ui/ImportFileChooser.h"
+#include "Fremddatei/session/ui/ImportFileChooser.h"
 
 namespace fd::dtaus::ui {
 

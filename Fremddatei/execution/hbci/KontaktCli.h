@@ -2,7 +2,7 @@
 // fremddatei-cli kontakt anlegen / kontakt liste.
 #include <vector>
 
-#include "Fremddatei/app/Cli.h"
+#include "Fremddatei/session/Cli.h"
 
 namespace fd::hbci {
 

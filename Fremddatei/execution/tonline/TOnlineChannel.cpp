@@ -6,9 +6,9 @@
 #include <map>
 #include <sstream>
 
-#include "Fremddatei/app/Paths.h"
-#include "Fremddatei/app/ProfileStrings.h"
-#include "Fremddatei/app/SettingsRecord.h"
+#include "Fremddatei/session/Paths.h"
+#include "Fremddatei/session/ProfileStrings.h"
+#include "Fremddatei/session/SettingsRecord.h"
 #include "Fremddatei/execution/tonline/DecoderProcess.h"
 #include "Fremddatei/execution/tonline/MacroScripts.h"
 #include "Fremddatei/execution/tonline/TOnlineEvaluation.h"

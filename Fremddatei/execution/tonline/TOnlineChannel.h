@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "Fremddatei/app/ProfileStrings.h"
+#include "Fremddatei/session/ProfileStrings.h"
 #include "Fremddatei/execution/ExecutionChannel.h"
 #include "Fremddatei/execution/ExecutionDriver.h"
 #include "Fremddatei/execution/mschluesseln.h"

@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "Fremddatei/app/ui/WindowUtilities.h"
+#include "Fremddatei/session/ui/WindowUtilities.h"
 
 namespace fd::execution::ui {
 

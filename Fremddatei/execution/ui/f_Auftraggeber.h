@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <optional>
 
-#include "Fremddatei/app/RunState.h"
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/session/RunState.h"
+#include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/execution/AuftraggeberWahl.h"
 
 class QComboBox;

@@ -12,8 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "Fremddatei/app/ui/QtUiPort.h"
-#include "Fremddatei/app/ui/WindowUtilities.h"
+#include "Fremddatei/session/ui/QtUiPort.h"
+#include "Fremddatei/session/ui/WindowUtilities.h"
 #include "Fremddatei/execution/ui/LegitimationWidgets.h"
 #include "Fremddatei/execution/ui/f_AusAktionZa.h"
 #include "Fremddatei/execution/ui/f_HBCIEnde.h"

@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "Fremddatei/app/RunState.h"
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/session/RunState.h"
+#include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/execution/ExecutionDriver.h"
 
 class QCheckBox;

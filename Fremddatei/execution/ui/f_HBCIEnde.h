@@ -4,7 +4,7 @@
 // start-up setting that suppresses it).
 #include <QDialog>
 
-#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/session/RunState.h"
 
 namespace fd::execution::ui {
 

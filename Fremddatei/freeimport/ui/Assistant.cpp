@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <QEventLoop>
 
-#include "Fremddatei/app/ProfileStrings.h"
-#include "Fremddatei/app/ui/WindowUtilities.h"
+#include "Fremddatei/session/ProfileStrings.h"
+#include "Fremddatei/session/ui/WindowUtilities.h"
 #include "Fremddatei/freeimport/AssistantSamples.h"
 #include "Fremddatei/freeimport/DataFile.h"
 #include "Fremddatei/freeimport/ui/f_Assi_Betrag.h"

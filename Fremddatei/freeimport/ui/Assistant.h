@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "Fremddatei/app/RunState.h"
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/session/RunState.h"
+#include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/freeimport/AssistantState.h"
 #include "Fremddatei/freeimport/ui/f_Assi1.h"
 #include "Fremddatei/freeimport/ui/f_Assi2.h"

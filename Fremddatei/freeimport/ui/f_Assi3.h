@@ -6,7 +6,7 @@
 #include <array>
 #include <filesystem>
 
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/freeimport/AssistantSamples.h"
 #include "Fremddatei/freeimport/AssistantState.h"
 #include "Fremddatei/freeimport/FieldMapping.h"

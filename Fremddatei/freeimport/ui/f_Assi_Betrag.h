@@ -2,7 +2,7 @@
 // The fixed amount of every payment, asked when no column carries the amount.
 #include <QDialog>
 
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/session/UiPort.h"
 
 class QComboBox;
 class QLineEdit;

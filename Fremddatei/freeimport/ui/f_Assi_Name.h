@@ -2,7 +2,7 @@
 // The name of the new profile, asked when step 3 is finished.
 #include <QDialog>
 
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/session/UiPort.h"
 
 class QLineEdit;
 

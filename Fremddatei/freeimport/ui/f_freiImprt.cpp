@@ -10,12 +10,12 @@
 #include <QVBoxLayout>
 #include <fstream>
 
-#include "Fremddatei/app/ui/ImportRunChecks.h"
-#include "Fremddatei/app/ui/QtUiPort.h"
-#include "Fremddatei/app/ui/WindowUtilities.h"
+#include "Fremddatei/session/ui/ImportRunChecks.h"
+#include "Fremddatei/session/ui/QtUiPort.h"
+#include "Fremddatei/session/ui/WindowUtilities.h"
 #include "Fremddatei/importing/ImportRun.h"
 #include "Fremddatei/freeimport/DataFile.h"
-#include "Fremddatei/store/ui/PaymentGrids.h"
+#include "Fremddatei/importing/ui/PaymentGrids.h"
 
 namespace fd::freeimport::ui {
 

@@ -6,9 +6,9 @@
 #include <QDialog>
 #include <filesystem>
 
-#include "Fremddatei/app/RunState.h"
-#include "Fremddatei/app/UiPort.h"
-#include "Fremddatei/app/ui/ImportRunChecks.h"
+#include "Fremddatei/session/RunState.h"
+#include "Fremddatei/session/UiPort.h"
+#include "Fremddatei/session/ui/ImportRunChecks.h"
 #include "Fremddatei/store/Datum.h"
 #include "Fremddatei/freeimport/FreeImport.h"
 

@@ -1,7 +1,7 @@
 #include "Fremddatei/freeimport/ui/f_openDatei.h"
 
-#include "Fremddatei/app/ProfileStrings.h"
-#include "Fremddatei/app/ui/WindowUtilities.h"
+#include "Fremddatei/session/ProfileStrings.h"
+#include "Fremddatei/session/ui/WindowUtilities.h"
 
 namespace fd::freeimport::ui {
 

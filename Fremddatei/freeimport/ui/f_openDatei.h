@@ -1,8 +1,8 @@
 #pragma once
 // The chooser of a free-format data file. The profile assistant starts with it, and the
 // main window opens it before a free-format import with an existing profile.
-#include "Fremddatei/app/RunState.h"
-#include "Fremddatei/app/ui/ImportFileChooser.h"
+#include "Fremddatei/session/RunState.h"
+#include "Fremddatei/session/ui/ImportFileChooser.h"
 
 namespace fd::freeimport::ui {
 

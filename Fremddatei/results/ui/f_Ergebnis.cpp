@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "Fremddatei/app/ui/WindowUtilities.h"
+#include "Fremddatei/session/ui/WindowUtilities.h"
 #include "Fremddatei/results/ReportCatalogue.h"
 #include "Fremddatei/results/mDruck.h"
 #include "Fremddatei/results/ui/mDruck.h"

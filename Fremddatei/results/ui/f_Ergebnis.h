@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/session/RunState.h"
 #include "Fremddatei/results/Ergebnis.h"
 
 class QLabel;

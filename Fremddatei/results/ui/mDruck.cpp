@@ -6,7 +6,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
 
-#include "Fremddatei/app/FileUtilities.h"
+#include "Fremddatei/session/FileUtilities.h"
 #include "Fremddatei/results/ui/render/ReportPainter.h"
 #include "Fremddatei/results/ui/fDruck.h"
 

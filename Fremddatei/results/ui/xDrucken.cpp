@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "Fremddatei/app/ui/WindowUtilities.h"
+#include "Fremddatei/session/ui/WindowUtilities.h"
 #include "Fremddatei/results/ui/PrintDialogParts.h"
 
 namespace fd::results {

@@ -4,7 +4,7 @@
 // (protocolConfirmed true); "&Abbrechen" stores nothing.
 #include <QDialog>
 
-#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/session/RunState.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -5,7 +5,7 @@
 // direction, clerk note) in the settings record, which the payment reports use.
 #include <QDialog>
 
-#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/session/RunState.h"
 
 class QButtonGroup;
 class QCheckBox;

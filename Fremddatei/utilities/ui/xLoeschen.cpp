@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Fremddatei/app/SendFormats.h"
-#include "Fremddatei/app/ui/WindowUtilities.h"
+#include "Fremddatei/session/SendFormats.h"
+#include "Fremddatei/session/ui/WindowUtilities.h"
 #include "Fremddatei/utilities/SendFormatDeletion.h"
 
 namespace fd {

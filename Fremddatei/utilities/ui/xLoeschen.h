@@ -2,8 +2,8 @@
 // The window for deleting a send format (an import profile of the data folder).
 #include <QDialog>
 
-#include "Fremddatei/app/RunState.h"
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/session/RunState.h"
+#include "Fremddatei/session/UiPort.h"
 
 class QComboBox;
 class QListWidget;

@@ -10,8 +10,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "Fremddatei/app/ProfileStrings.h"
-#include "Fremddatei/app/ui/WindowUtilities.h"
+#include "Fremddatei/session/ProfileStrings.h"
+#include "Fremddatei/session/ui/WindowUtilities.h"
 
 namespace fd {
 

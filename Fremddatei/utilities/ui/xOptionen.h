@@ -3,7 +3,7 @@
 // account check (check-digit definitions of 2002 or the current ones).
 #include <QDialog>
 
-#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/session/RunState.h"
 
 class QRadioButton;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The windows' answer to the core's questions, with the recipient record editor: what
 // QtUiPort answers, plus editRecipient showing f_Empfdat modally.
-#include "Fremddatei/app/ui/QtUiPort.h"
+#include "Fremddatei/session/ui/QtUiPort.h"
 
 namespace fd::validation {
 

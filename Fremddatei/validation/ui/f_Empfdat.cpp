@@ -12,9 +12,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "Fremddatei/app/StartCommand.h"
-#include "Fremddatei/app/ui/QtUiPort.h"
-#include "Fremddatei/app/ui/WindowUtilities.h"
+#include "Fremddatei/session/StartCommand.h"
+#include "Fremddatei/session/ui/QtUiPort.h"
+#include "Fremddatei/session/ui/WindowUtilities.h"
 #include "Fremddatei/store/TextOps.h"
 #include "Fremddatei/validation/ui/f_blz.h"
 

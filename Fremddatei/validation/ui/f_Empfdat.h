@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "Fremddatei/app/RunState.h"
-#include "Fremddatei/app/UiPort.h"
+#include "Fremddatei/session/RunState.h"
+#include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/validation/BankDirectory.h"
 #include "Fremddatei/validation/RecipientEditor.h"
 

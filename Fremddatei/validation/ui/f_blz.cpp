@@ -15,7 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "Fremddatei/app/ui/WindowUtilities.h"
+#include "Fremddatei/session/ui/WindowUtilities.h"
 
 namespace fd::validation {
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "Fremddatei/app/RunState.h"
+#include "Fremddatei/session/RunState.h"
 #include "Fremddatei/store/Database.h"
 #include "Fremddatei/validation/BankDirectory.h"
 #include "Fremddatei/validation/BankSearch.h"

@@ -1,7 +1,7 @@
 // The demo installation works with the importer that reads its profile.
 #include <gtest/gtest.h>
 
-#include "Fremddatei/app/Demo.h"
+#include "Fremddatei/session/Demo.h"
 #include "Fremddatei/freeimport/FreeImport.h"
 #include "tests/support/TestSupport.h"
 

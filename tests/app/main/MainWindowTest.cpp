@@ -8,8 +8,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 
-#include "Fremddatei/app/Session.h"
-#include "Fremddatei/app/SettingsRecord.h"
+#include "Fremddatei/session/Session.h"
+#include "Fremddatei/session/SettingsRecord.h"
 #include "Fremddatei/store/ImportLock.h"
 #include "tests/support/TestSupport.h"
 

@@ -13,10 +13,10 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "Fremddatei/app/ProfileStrings.h"
+#include "Fremddatei/session/ProfileStrings.h"
 #include "Fremddatei/dtaus/ui/f_ImpDTA.h"
 #include "Fremddatei/dtaus/ui/f_openDTDA.h"
-#include "Fremddatei/store/ui/PaymentGrids.h"
+#include "Fremddatei/importing/ui/PaymentGrids.h"
 #include "tests/dtaus/DtausFixtures.h"
 
 namespace fd::dtaus::ui {

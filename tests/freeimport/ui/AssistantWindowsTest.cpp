@@ -18,7 +18,7 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "Fremddatei/app/ProfileStrings.h"
+#include "Fremddatei/session/ProfileStrings.h"
 #include "Fremddatei/freeimport/Profile.h"
 #include "Fremddatei/freeimport/ui/Assistant.h"
 #include "Fremddatei/freeimport/ui/RulerView.h"

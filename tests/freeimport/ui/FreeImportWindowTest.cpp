@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "Fremddatei/freeimport/ui/f_freiImprt.h"
-#include "Fremddatei/store/ui/PaymentGrids.h"
+#include "Fremddatei/importing/ui/PaymentGrids.h"
 #include "tests/freeimport/FreeImportFixture.h"
 
 namespace fd::freeimport::test {

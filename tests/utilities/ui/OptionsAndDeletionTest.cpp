@@ -5,7 +5,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "Fremddatei/app/ProfileStrings.h"
+#include "Fremddatei/session/ProfileStrings.h"
 #include "Fremddatei/utilities/ui/xLoeschen.h"
 #include "Fremddatei/utilities/ui/xOptionen.h"
 #include "tests/support/TestSupport.h"

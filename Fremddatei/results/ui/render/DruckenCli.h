@@ -3,7 +3,7 @@
 // runs into a PDF file, for scripts and tests.
 #include <vector>
 
-#include "Fremddatei/app/Cli.h"
+#include "Fremddatei/session/Cli.h"
 
 namespace fd {
 

@@ -1,0 +1,77 @@
+#pragma once
+// The five order-kind tabs of every import window: one payment grid per text key with its
+// "Alle markieren" button. The import windows embed it, fill it at the end of a run and
+// hand its selection to the execution.
+//
+// Object names (tab i = 0..4 in the order 51000, 05000, 53000, 54000, 04000):
+//   "PaymentTabs"  the tab strip; captions "Überw", "Last", "Löhne", "VWL", "Abbuch"
+//   "Grid1_<i>"    the payment grid of tab i (rows selectable, several at once)
+//   "Command1_<i>" its button "Alle markieren"
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "Fremddatei/session/RunState.h"
+#include "Fremddatei/session/UiPort.h"
+#include "Fremddatei/store/Totals.h"
+
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace fd::store::ui {
+
+class PaymentGridModel;
+
+class PaymentGridsWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PaymentGridsWidget(QWidget* parent = nullptr);
+  ~PaymentGridsWidget() override;
+
+  // Rebuilds the totals (progress on the ui's bar "Panel") and loads the grids for the
+  // chosen channel of the state. Returns whether there are payments to execute. The ui
+  // must outlive this widget; it also reports errors of "Alle markieren".
+  bool fill(const RunState& state, UiPort& ui);
+  // Shows grids loaded elsewhere; "Alle markieren" then works on the given store and channel.
+  void showGrids(store::PaymentGrids grids, const StoreConfig& config, const std::string& channel, UiPort& ui);
+
+  bool hasPayments() const;
+  // The rows as loaded, for tab i.
+  const PaymentGrid& rows(int tab) const;
+
+  // "Alle markieren" of tab i: selects every payment of the tab and marks the totals of
+  // their accounts in Bestand for the execution planning.
+  void markAll(int tab);
+  // What "Ausführen" does first: "Alle markieren" on every tab that has payments.
+  void markAllTabs();
+
+  // ZahlungNr of the selected payments of tab i, in grid order.
+  std::vector<long> selectedPayments(int tab) const;
+  // ZahlungNr of the selected payments of all tabs, tab by tab.
+  std::vector<long> markedPayments() const;
+
+  QTabWidget* tabs() const { return tabs_; }
+  QTableView* grid(int tab) const { return grids_.at(static_cast<std::size_t>(tab)); }
+  QPushButton* markButton(int tab) const { return buttons_.at(static_cast<std::size_t>(tab)); }
+
+ signals:
+  // After "Alle markieren" of a tab has marked the totals.
+  void paymentsMarked(int tab);
+  // The selection of any grid changed.
+  void selectionChanged();
+
+ private:
+  void showRows();
+
+  QTabWidget* tabs_ = nullptr;
+  std::array<QTableView*, kOrderKinds.size()> grids_{};
+  std::array<QPushButton*, kOrderKinds.size()> buttons_{};
+  std::array<PaymentGridModel*, kOrderKinds.size()> models_{};
+  store::PaymentGrids data_;
+  StoreConfig config_;
+  std::string channel_;
+  UiPort* ui_ = nullptr;
+};
+
+}  // namespace fd::store::ui

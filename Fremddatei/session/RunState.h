@@ -1,0 +1,103 @@
+#pragma once
+// The run-wide state through which windows and operations hand data to each other.
+// Each member is written by the operation that owns it and read by the ones after it.
+#include <filesystem>
+#include <string>
+
+#include "Fremddatei/session/SettingsRecord.h"
+#include "Fremddatei/session/StartCommand.h"
+#include "Fremddatei/store/Database.h"
+#include "Fremddatei/store/ImportRecord.h"
+#include "Fremddatei/validation/BankRecord.h"
+#include "Fremddatei/validation/Pruefzifferregeln.h"
+
+namespace fd {
+
+struct Rights {
+  bool AllgPrivateVerwalten = true;
+  bool AusFremd = true;
+  bool AusFremdProfileErstellen = true;
+};
+
+// First day of the EUR and last day on which DEM payments may be executed (ISO dates).
+inline constexpr const char* kEuroStart = "1999-01-01";
+inline constexpr const char* kLastDemDay = "2001-12-31";
+
+// What the two print dialogs were left with (xDrucken for protocols, xDruckenZa for the
+// executed payments); the print runs read it. The payment choices that last beyond the run
+// (format, sort entry and direction, clerk note) live in the settings record.
+struct PrintSettings {
+  bool protocolConfirmed = false;
+  int protocolCopies = 1;
+  bool protocolRangeAll = true;   // "Alles"; otherwise "Auswahl" (the current job)
+  bool protocolPreview = false;
+  std::string protocolCurrency = "EUR";
+  int protocolFormat = 0;         // 0 "Liste", 1 "Kurzform", 2 "Einzelzahlungen"
+  bool paymentsConfirmed = false;
+  int paymentsCopies = 1;
+  bool paymentsRangeAll = true;
+  int paymentsSort = 0;           // index of the sort entry
+  char paymentsSortDirection = '+';
+  int paymentsClerkNote = 0;      // 1 = ticked
+  bool paymentsClerkNoteFlag = false;
+  int paymentsFormat = 0;
+};
+
+struct RunState {
+  // where the databases, profiles, temporary and error files live
+  store::StoreConfig store;
+  std::filesystem::path dataFolder() const { return store.folder; }
+
+  // The start command with fields 9, 10 and 13–19 completed from the settings record and
+  // the colour defaults applied (see startSession); the settings record is written back at
+  // exit from these values.
+  StartCommand start;
+  SettingsRecord settings;
+  std::filesystem::path settingsFile;
+  std::string edition = "ST";         // "ST", "BW", "SP" or "GE"
+  std::string programTitle = "orvantis";
+
+  std::string formatName;             // send format chosen in the main window
+  std::filesystem::path profileFile;  // import profile chosen in the main window
+  bool sendFormatsChanged = false;    // a profile was deleted; the main window reloads its list
+  bool endWithoutCleanup = false;     // a child window ended the module (no exit clean-up)
+
+  std::string user;
+  std::string userGroup;
+  bool administrator = false;
+  Rights rights;
+
+  bool keepUmlauts = false;         // umlaut option (start-command field 19)
+  char channelPreference = 'H';     // 'H' HBCI, 'T' T-Online
+  std::string chosenChannel;        // "HBCI", "T-Online" or empty
+  bool PruefungAn = false;          // check digits during import
+  // which definitions of the check-digit methods apply ([orvantis professional] Pruefzifferregeln)
+  validation::Pruefzifferregeln pruefzifferregeln = validation::Pruefzifferregeln::Stand2002;
+  bool statisticsMode = false;      // keep executed payments as "ausgeführt"
+
+  int editorVerdict = 0;            // 0 passed, 1 skipped, 2 corrected
+  // What the recipient record editor shows when an import opens it: its caption and the
+  // two lines that say which check failed and what to correct (empty: the editor's own).
+  struct EditorTexts {
+    std::string caption, heading, instruction;
+  } editorTexts;
+  bool accountChosen = false;       // f_Auftraggeber was accepted
+  long chosenAufNr = 0;             // ordering account chosen for a free-format import
+  std::string chosenTextschluessel; // text key chosen for a free-format import
+
+  // The execution: the driver window is open, its channel branch ran to its end, and the
+  // result overview is to be shown after it. The two print options of the planning window
+  // are settings values 1 and 2 of the settings record.
+  bool executionRunning = false;
+  bool executionCompleted = false;
+  bool showResultOverview = false;
+
+  validation::BankRecord currentBank;
+  bool bankSelected = false;        // the bank search window ended with a bank taken over
+  std::string selectedBLZ;          // that bank's code
+  store::ImportRecord record;
+
+  PrintSettings print;
+};
+
+}  // namespace fd
