@@ -145,10 +145,15 @@ TEST_F(CliProcessTest, AKilledExportLeavesTheFileWholeOrComplete) {
     CliProcess exporter(withData(exportWords), folder.path() / "err.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     exporter.kill();
-    if (exporter.wait() == 0) ++logicalFiles;
+    const bool finished = exporter.wait() == 0;
     ASSERT_NO_THROW(dtaus::checkDtausFile(target));
     const dtaus::DtausSummary summary = dtaus::scanDtausFile(target);
-    EXPECT_EQ(summary.logischeDateien, logicalFiles);
+    // The kill may land after the rename but before the process ends: then the new logical
+    // file is there although the exit status says killed. Never a part of one.
+    if (finished) EXPECT_EQ(summary.logischeDateien, logicalFiles + 1);
+    EXPECT_TRUE(summary.logischeDateien == logicalFiles || summary.logischeDateien == logicalFiles + 1)
+        << summary.logischeDateien;
+    logicalFiles = summary.logischeDateien;
     EXPECT_EQ(summary.zahlungen, 4000 * logicalFiles);
   }
 }
