@@ -1,10 +1,6 @@
 #include "Fremddatei/execution/ui/QtDriverPort.h"
 
-#include <QMetaObject>
-#include <QThread>
-#include <optional>
-#include <type_traits>
-
+#include "Fremddatei/session/ui/WorkerRun.h"
 #include "Fremddatei/execution/ui/LegitimationWidgets.h"
 #include "Fremddatei/execution/ui/f_Kontakte.h"
 #include "Fremddatei/execution/ui/f_PINEingabe.h"
@@ -12,24 +8,6 @@
 #include "Fremddatei/execution/ui/f_TANEingabe.h"
 
 namespace fd::execution::ui {
-
-namespace {
-
-// Runs f on the thread of context and returns its result; from that thread itself at once.
-template <class F>
-std::invoke_result_t<F> onWindowThread(QObject* context, F f) {
-  using Result = std::invoke_result_t<F>;
-  if (!context || QThread::currentThread() == context->thread()) return f();
-  if constexpr (std::is_void_v<Result>) {
-    QMetaObject::invokeMethod(context, f, Qt::BlockingQueuedConnection);
-  } else {
-    std::optional<Result> result;
-    QMetaObject::invokeMethod(context, [&] { result.emplace(f()); }, Qt::BlockingQueuedConnection);
-    return std::move(*result);
-  }
-}
-
-}  // namespace
 
 QtDriverPort::QtDriverPort(QWidget* window) : window_(window) {}
 
