@@ -31,11 +31,11 @@ int importDta(CliContext& ctx, const CliArgs& args) {
   // One import per data folder at a time; the run itself replaces the pending payments.
   const store::ImportLock lock(state.dataFolder(), "fremddatei-cli import dta");
   std::vector<std::filesystem::path> files(args.positional.begin(), args.positional.end());
-  DtausImport import(state, ui);
-  if (!import.prepare(files)) return kRefused;
+  DtausImport import(state);
+  if (!import.prepare(files, ui)) return kRefused;
   const auto& t = import.totals();
   ctx.out << "Dateien: " << t.dateien << ", " << paymentTotals(t.zahlungen, t.DEM, t.EUR) << "\n";
-  const DtausImport::Lauf lauf = import.run();
+  const DtausImport::Lauf lauf = import.run(ui);
   if (lauf.ergebnis != DtausImport::Ergebnis::Importiert) return kRefused;
   printRunOutcome(ctx.out, lauf.gespeichert, lauf.abgelehnt, lauf.fehlerdatei,
                   lauf.kanalGewaehlt ? state.chosenChannel : std::string());

@@ -45,9 +45,9 @@ void fillPayment(store::ImportRecord& record, const Zahlung& c, const std::strin
 
 }  // namespace
 
-DtausImport::DtausImport(RunState& state, UiPort& ui, store::Datum heute) : state_(state), ui_(ui), heute_(heute) {}
+DtausImport::DtausImport(RunState& state, store::Datum heute) : state_(state), heute_(heute) {}
 
-bool DtausImport::prepare(const std::vector<std::filesystem::path>& files) {
+bool DtausImport::prepare(const std::vector<std::filesystem::path>& files, UiPort& ui) {
   files_.clear();
   totals_ = Totals{};
   for (const std::filesystem::path& file : files) {
@@ -59,17 +59,17 @@ bool DtausImport::prepare(const std::vector<std::filesystem::path>& files) {
       totals_.DEM += summary.DEM;
       totals_.EUR += summary.EUR;
     } catch (const DtausFileRefused& e) {
-      ui_.tell(e.what(), Icon::Critical);
+      ui.tell(e.what(), Icon::Critical);
       files_.clear();
       return false;
     } catch (const DtausFormatError& e) {
-      ui_.tell("Keine, oder falsche DTAUS-Datei: " + e.file() + "\nFehler: " + e.detail() + " Der Satz beginnt bei Byte " +
+      ui.tell("Keine, oder falsche DTAUS-Datei: " + e.file() + "\nFehler: " + e.detail() + " Der Satz beginnt bei Byte " +
                    std::to_string(e.offset()) + ".\nimportieren wird abgebrochen.",
                Icon::Critical);
       files_.clear();
       return false;
     } catch (const std::exception& e) {
-      ui_.tell(e.what(), Icon::Critical);
+      ui.tell(e.what(), Icon::Critical);
       files_.clear();
       return false;
     }
@@ -80,19 +80,19 @@ bool DtausImport::prepare(const std::vector<std::filesystem::path>& files) {
 
 bool DtausImport::spaeteDem() const { return heute_.nach(store::kLetzterDemTag) && totals_.DEM > 0; }
 
-DtausImport::Lauf DtausImport::run() {
+DtausImport::Lauf DtausImport::run(UiPort& ui) {
   Lauf lauf;
   if (spaeteDem()) {
-    ui_.tell("Zum 01.01.2002 können Zahlungsaufträge nur noch in der Währung EUR abgewickelt werden.");
+    ui.tell("Zum 01.01.2002 können Zahlungsaufträge nur noch in der Währung EUR abgewickelt werden.");
     lauf.ergebnis = Ergebnis::Abgelehnt;
     return lauf;
   }
   try {
-    importing::ImportRun run(state_, ui_, importing::errorFilePath(state_.dataFolder(), heute_),
+    importing::ImportRun run(state_, ui, importing::errorFilePath(state_.dataFolder(), heute_),
                              importing::ImportRun::CheckDigitNotice::MessageFirst);
     long nummer = 0;
     for (const std::filesystem::path& file : files_)
-      if (!importFile(file, run, nummer)) return lauf;
+      if (!importFile(file, run, ui, nummer)) return lauf;
     run.finish();
     lauf.gespeichert = run.stored();
     lauf.abgelehnt = run.rejected();
@@ -100,20 +100,20 @@ DtausImport::Lauf DtausImport::run() {
     run.tellRejections("Datenträgeraustausch (DTA)\n\n" + std::to_string(run.stored()) +
                        " Datensätze zum Senden vorbereitet.");
   } catch (const std::exception& e) {
-    ui_.tell(std::string(e.what()) + "\nImport wird abgebrochen!", Icon::Critical);
+    ui.tell(std::string(e.what()) + "\nImport wird abgebrochen!", Icon::Critical);
     return lauf;
   }
   lauf.ergebnis = Ergebnis::Importiert;
   try {
-    lauf.kanalGewaehlt = importing::chooseChannelOrTell(state_, ui_);
+    lauf.kanalGewaehlt = importing::chooseChannelOrTell(state_, ui);
   } catch (const std::exception& e) {
     // the payments are stored; only the tabs cannot be offered
-    ui_.tell(e.what(), Icon::Critical);
+    ui.tell(e.what(), Icon::Critical);
   }
   return lauf;
 }
 
-bool DtausImport::importFile(const std::filesystem::path& file, importing::ImportRun& run, long& nummer) {
+bool DtausImport::importFile(const std::filesystem::path& file, importing::ImportRun& run, UiPort& ui, long& nummer) {
   const std::string heute = heute_.iso();
   std::string waehrung;
   DtausReader reader(file, file.string());
@@ -125,14 +125,14 @@ bool DtausImport::importFile(const std::filesystem::path& file, importing::Impor
       waehrung = a.euroKennzeichen || totals_.DEM == 0 ? "EUR" : "DEM";
       fillOrderingAccount(record, a);
       if (!run.takeOrderingAccount()) {
-        ui_.tell("Auftrageberkonto: Falsche BLZ!\nImport wird abgebrochen!", Icon::Critical);
+        ui.tell("Auftrageberkonto: Falsche BLZ!\nImport wird abgebrochen!", Icon::Critical);
         return false;
       }
     } else if (satz == DtausReader::Satz::C) {
       fillPayment(record, reader.zahlung(), waehrung, heute);
       run.checkAndStore(reader.zahlung().raw);
-      ui_.progress(static_cast<int>(++nummer), static_cast<int>(totals_.zahlungen));
-      if (ui_.cancelRequested()) return false;
+      ui.progress(static_cast<int>(++nummer), static_cast<int>(totals_.zahlungen));
+      if (ui.cancelRequested()) return false;
     }
   }
   return true;

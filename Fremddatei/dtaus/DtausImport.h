@@ -20,12 +20,12 @@ namespace fd::dtaus {
 
 class DtausImport {
  public:
-  DtausImport(RunState& state, UiPort& ui, store::Datum heute = store::Datum::heute());
+  explicit DtausImport(RunState& state, store::Datum heute = store::Datum::heute());
 
   // Prepares every chosen file in order. A file that is no complete DTAUS file is refused
-  // with a message (critical icon) that names it and, for a damaged record, its byte
+  // with a message (critical icon) on ui that names it and, for a damaged record, its byte
   // offset; then nothing is imported and the result is false.
-  bool prepare(const std::vector<std::filesystem::path>& files);
+  bool prepare(const std::vector<std::filesystem::path>& files, UiPort& ui);
 
   // The control totals of all prepared files, as their E records state them.
   struct Totals {
@@ -51,16 +51,16 @@ class DtausImport {
     bool kanalGewaehlt = false;  // a channel fits all ordering accounts: the tabs are offered
   };
   // Runs the import of the prepared files ("&Weiter >"), with state.PruefungAn and
-  // state.statisticsMode as the window's check boxes set them. Progress goes once per
-  // record to the port; a stop requested through it ends the run without keeping anything.
-  Lauf run();
+  // state.statisticsMode as the window's check boxes set them; ui answers its questions
+  // (on a worker thread: the worker's port). Progress goes once per record to ui; a stop
+  // requested through it ends the run at the next record without keeping anything.
+  Lauf run(UiPort& ui);
 
  private:
   // False when the run ends early (unknown ordering bank, stop requested).
-  bool importFile(const std::filesystem::path& file, importing::ImportRun& run, long& nummer);
+  bool importFile(const std::filesystem::path& file, importing::ImportRun& run, UiPort& ui, long& nummer);
 
   RunState& state_;
-  UiPort& ui_;
   store::Datum heute_;
   std::vector<std::filesystem::path> files_;
   Totals totals_;

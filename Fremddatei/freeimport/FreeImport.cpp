@@ -42,6 +42,8 @@ void tellWrongTextKey(UiPort& ui, const std::string& key) {
 
 // A host export whose header names no valid text key: the message is shown, the run ends.
 struct WrongTextKey {};
+// The person asked the run to stop: it ends at a record boundary, silently, keeping nothing.
+struct StopRequested {};
 
 // One run of either importer over one data file.
 class Importer {
@@ -72,7 +74,7 @@ class Importer {
 
  private:
   // Reads the data file into the run. False after an error at a line (told with its line
-  // number) or a host export with a wrong text key (told); errors of the store and of
+  // number), a host export with a wrong text key (told) or a stop asked for; errors of the store and of
   // files are no fault of a line and go on to the caller.
   bool importData(importing::ImportRun& run) {
     try {
@@ -82,6 +84,8 @@ class Importer {
       if (takeOrderingParty(data, run)) importRecords(data, run, records);
       return true;
     } catch (const WrongTextKey&) {
+      return false;
+    } catch (const StopRequested&) {
       return false;
     } catch (const LineError& e) {
       abort(e.number, e.what());
@@ -212,6 +216,7 @@ class Importer {
     const std::string textKey = state_.record.Textschluessel;
     long done = 0;
     while (nextLine(data)) {
+      if (ui_.cancelRequested()) throw StopRequested{};
       if (Trimmed(text_).empty()) continue;
       split->setLine(text_);
       cuts_.clear();

@@ -4,7 +4,8 @@
 // (or take them from a host export's header), turn every data line into the ImportRecord
 // and hand it to the import run (bank and check-digit checks, the recipient editor, storing
 // or setting aside into the error file). A data error ends the run and removes every
-// payment the run had stored.
+// payment the run had stored; so does a stop asked for through the port's cancelRequested(),
+// which is checked before every record.
 //
 // Headless: the windows, the command line and the tests call the same functions and answer
 // the questions through the UiPort.

@@ -117,9 +117,9 @@ void BM_ImportDtausFile(benchmark::State& s) {
     clearPayments();
     fd::RunState state = runState();
     s.ResumeTiming();
-    fd::dtaus::DtausImport import(state, ui);
-    if (!import.prepare({file})) s.SkipWithError(ui.last.c_str());
-    auto lauf = import.run();
+    fd::dtaus::DtausImport import(state);
+    if (!import.prepare({file}, ui)) s.SkipWithError(ui.last.c_str());
+    auto lauf = import.run(ui);
     if (lauf.gespeichert != kPayments) s.SkipWithError(("not every payment was stored: " + ui.last).c_str());
   }
   s.SetItemsProcessed(s.iterations() * kPayments);
@@ -132,9 +132,9 @@ void BM_WriteDtausFile(benchmark::State& s) {
   fd::RunState state = runState();
   clearPayments();
   {
-    fd::dtaus::DtausImport import(state, ui);
-    import.prepare({file});
-    import.run();
+    fd::dtaus::DtausImport import(state);
+    import.prepare({file}, ui);
+    import.run(ui);
   }
   auto konto = fd::store::Database::open(state.store, "StammPro.mdb")->openRecordset("select Auf_Nr from Auftraggeber");
   const long aufNr = static_cast<long>(konto["Auf_Nr"].integer());

@@ -27,10 +27,10 @@ class DtausImportTest : public ::testing::Test {
   }
 
   DtausImport::Lauf import(const std::vector<std::filesystem::path>& files, store::Datum heute = store::Datum{3, 12, 2026}) {
-    DtausImport imp(state, ui, heute);
-    EXPECT_TRUE(imp.prepare(files));
+    DtausImport imp(state, heute);
+    EXPECT_TRUE(imp.prepare(files, ui));
     totals = imp.totals();
-    return imp.run();
+    return imp.run(ui);
   }
 
   long count(const std::string& sql) {
@@ -251,18 +251,18 @@ class StoppingUi : public test::EditorUi {
 
 TEST_F(DtausImportTest, StopInMidRunKeepsNothing) {
   StoppingUi stopping;
-  DtausImport imp(state, stopping, store::Datum{3, 12, 2026});
-  ASSERT_TRUE(imp.prepare({write("drei.dta", test::logicalFile({eur("1", 1), eur("2", 2), eur("3", 3)}))}));
-  EXPECT_EQ(imp.run().ergebnis, DtausImport::Ergebnis::Abgebrochen);
+  DtausImport imp(state, store::Datum{3, 12, 2026});
+  ASSERT_TRUE(imp.prepare({write("drei.dta", test::logicalFile({eur("1", 1), eur("2", 2), eur("3", 3)}))}, stopping));
+  EXPECT_EQ(imp.run(stopping).ergebnis, DtausImport::Ergebnis::Abgebrochen);
   EXPECT_EQ(count("select * from Zahlungen"), 0);
 }
 
 TEST_F(DtausImportTest, PreparationRefusesADamagedFileNamingItsRecord) {
   std::string f = test::logicalFile({eur("1", 1)});
   f.replace(128 + 57 + 128, 2, "0X");
-  DtausImport imp(state, ui, store::Datum{3, 12, 2026});
+  DtausImport imp(state, store::Datum{3, 12, 2026});
   auto file = write("kaputt.dta", f);
-  EXPECT_FALSE(imp.prepare({write("gut.dta", test::logicalFile({eur("1", 1)})), file}));
+  EXPECT_FALSE(imp.prepare({write("gut.dta", test::logicalFile({eur("1", 1)})), file}, ui));
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].icon, Icon::Critical);
   EXPECT_EQ(ui.shown[0].text, "Keine, oder falsche DTAUS-Datei: " + file.string() +

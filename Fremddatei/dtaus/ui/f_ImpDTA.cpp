@@ -14,7 +14,6 @@
 
 #include "Fremddatei/session/ProfileStrings.h"
 #include "Fremddatei/session/ui/ImportRunChecks.h"
-#include "Fremddatei/session/ui/QtUiPort.h"
 #include "Fremddatei/session/ui/WindowUtilities.h"
 #include "Fremddatei/dtaus/ui/f_openDTDA.h"
 #include "Fremddatei/importing/ui/PaymentGrids.h"
@@ -50,7 +49,7 @@ QString amount(std::uint64_t cents) {
 
 f_ImpDTA::f_ImpDTA(RunState& state, UiPort& ui, std::vector<std::filesystem::path> files, QWidget* parent,
                    store::Datum heute)
-    : QDialog(parent), state_(state), ui_(ui), files_(std::move(files)), import_(state, ui, heute) {
+    : QDialog(parent), state_(state), ui_(ui), files_(std::move(files)), import_(state, heute) {
   setObjectName("f_ImpDTA");
   setWindowTitle("Fremddatei senden");
   auto* layout = new QVBoxLayout(this);
@@ -117,12 +116,13 @@ f_ImpDTA::f_ImpDTA(RunState& state, UiPort& ui, std::vector<std::filesystem::pat
     // Ends the module at once; the next start removes the pending payments. A run going on
     // is stopped first and keeps nothing.
     state_.endWithoutCleanup = true;
-    if (!running_) return reject();
-    endAfterRun_ = true;
-    if (auto* qtUi = dynamic_cast<QtUiPort*>(&ui_)) qtUi->requestCancel();
+    reject();
   });
 
-  if (auto* qtUi = dynamic_cast<QtUiPort*>(&ui_)) qtUi->setProgressBar(panel_);
+  worker_.onProgress = [this](int value, int maximum, const std::string&) {
+    panel_->setMaximum(maximum);
+    panel_->setValue(value);
+  };
   resize(820, 640);
   applyWindowColour(this, state_.start.windowColour);
 }
@@ -137,7 +137,7 @@ void f_ImpDTA::showEvent(QShowEvent* event) {
 }
 
 void f_ImpDTA::activate() {
-  prepared_ = import_.prepare(files_);
+  prepared_ = import_.prepare(files_, ui_);
   if (!prepared_) {
     // a refused file closes the window once the refusal was shown
     QTimer::singleShot(0, this, &QDialog::reject);
@@ -157,12 +157,11 @@ void f_ImpDTA::showTotals() {
 }
 
 void f_ImpDTA::setRunning(bool running) {
-  running_ = running;
   heading_->setText(running ? "Verarbeitung..." : "Das Modul hat nebenstehende Daten gefunden.");
   for (QWidget* w : std::initializer_list<QWidget*>{command1x_, command2_, checks_.check1, checks_.check2}) w->setEnabled(!running);
   if (running) {
     panel_->setMaximum(static_cast<int>(std::max<long>(import_.totals().zahlungen, 1)));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
   } else {
     QApplication::restoreOverrideCursor();
   }
@@ -172,10 +171,15 @@ void f_ImpDTA::weiter() {
   if (!prepared_ || imported_) return;
   checks_.applyTo(state_);
   setRunning(true);
-  lauf_ = import_.run();
+  try {
+    lauf_ = worker_.run(ui_, [this](UiPort& port) { return import_.run(port); });
+  } catch (const std::exception& e) {
+    lauf_ = {};
+    ui_.tell(e.what(), Icon::Critical);
+  }
   setRunning(false);
-  if (endAfterRun_) {
-    reject();
+  if (closeAfterRun_) {
+    QDialog::reject();
     return;
   }
   if (lauf_.ergebnis != DtausImport::Ergebnis::Importiert) return;
@@ -189,6 +193,12 @@ void f_ImpDTA::weiter() {
   } catch (const std::exception& e) {
     ui_.tell(e.what(), Icon::Critical);
   }
+}
+
+void f_ImpDTA::reject() {
+  if (!worker_.running()) return QDialog::reject();
+  closeAfterRun_ = true;
+  worker_.requestStop();
 }
 
 void f_ImpDTA::ausfuehren() {

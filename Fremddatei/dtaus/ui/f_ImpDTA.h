@@ -12,6 +12,7 @@
 #include "Fremddatei/session/RunState.h"
 #include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/session/ui/ImportRunChecks.h"
+#include "Fremddatei/session/ui/WorkerRun.h"
 #include "Fremddatei/store/Datum.h"
 #include "Fremddatei/dtaus/DtausImport.h"
 
@@ -35,7 +36,8 @@ class f_ImpDTA : public QDialog {
            store::Datum heute = store::Datum::heute());
   ~f_ImpDTA() override;
 
-  // Command1x "&Weiter >": runs the import.
+  // Command1x "&Weiter >": runs the import on a worker thread; the window stays live and
+  // shows its progress, the run's questions are answered here.
   void weiter();
   // Command4 "Ausführen": when there are payments to show, marks all of them and asks for
   // the execution.
@@ -51,6 +53,9 @@ class f_ImpDTA : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Closing during a run stops it first (nothing of it is kept); the window closes when the
+  // run has ended.
+  void reject() override;
 
  private:
   void activate();  // first activation: files prepared, totals shown
@@ -65,8 +70,8 @@ class f_ImpDTA : public QDialog {
   bool activated_ = false;
   bool prepared_ = false;
   bool imported_ = false;
-  bool running_ = false;
-  bool endAfterRun_ = false;  // "&Abbrechen" during a run
+  bool closeAfterRun_ = false;  // closed or "&Abbrechen" during a run
+  WorkerRun worker_;
 
   QLabel* heading_ = nullptr;
   QTableWidget* grid1x_ = nullptr;

@@ -1,5 +1,6 @@
 #include "Fremddatei/freeimport/ui/f_freiImprt.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,7 +12,6 @@
 #include <fstream>
 
 #include "Fremddatei/session/ui/ImportRunChecks.h"
-#include "Fremddatei/session/ui/QtUiPort.h"
 #include "Fremddatei/session/ui/WindowUtilities.h"
 #include "Fremddatei/importing/ImportRun.h"
 #include "Fremddatei/freeimport/DataFile.h"
@@ -59,20 +59,23 @@ f_freiImprt::f_freiImprt(RunState& state, UiPort& ui, std::filesystem::path prof
   panel_ = new QProgressBar(this);
   panel_->setObjectName("Panel");
   panel_->setValue(0);
-  if (auto* qtUi = dynamic_cast<QtUiPort*>(&ui_)) qtUi->setProgressBar(panel_);
+  worker_.onProgress = [this](int value, int maximum, const std::string&) {
+    panel_->setMaximum(maximum);
+    panel_->setValue(value);
+  };
 
   grids_ = new store::ui::PaymentGridsWidget(this);
   grids_->setVisible(false);
 
   weiter_ = button("&Weiter >", "Befehl2", this);
-  auto* zurueck = button("< &Zurück", "Command3", this);
+  zurueck_ = button("< &Zurück", "Command3", this);
   auto* abbrechen = button("&Abbrechen", "Befehl1", this);
   ausfuehren_ = button(QString::fromUtf8("Ausführen"), "Command4", this);
   ausfuehren_->setEnabled(false);
   connect(weiter_, &QPushButton::clicked, this, &f_freiImprt::weiter);
   connect(ausfuehren_, &QPushButton::clicked, this, &f_freiImprt::ausfuehren);
   connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
-  connect(zurueck, &QPushButton::clicked, this, [this] {
+  connect(zurueck_, &QPushButton::clicked, this, [this] {
     emit backToAssistant(fixedWidth_);
     reject();
   });
@@ -80,7 +83,7 @@ f_freiImprt::f_freiImprt(RunState& state, UiPort& ui, std::filesystem::path prof
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(ausfuehren_);
   buttons->addStretch(1);
-  buttons->addWidget(zurueck);
+  buttons->addWidget(zurueck_);
   buttons->addWidget(weiter_);
   buttons->addWidget(abbrechen);
   auto* layout = new QVBoxLayout(this);
@@ -147,13 +150,23 @@ void f_freiImprt::weiter() {
   weiter_->setEnabled(false);  // one import per opening
   checks_.applyTo(state_);
   heading_->setText("Verarbeitung...");
+  zurueck_->setEnabled(false);
+  for (QCheckBox* check : {checks_.check1, checks_.check2}) check->setEnabled(false);
   try {
-    result_ = fixedWidth_ ? festeLaenge(state_, ui_, files_, today_) : variableLaenge(state_, ui_, files_, today_);
+    result_ = worker_.run(ui_, [this](UiPort& port) {
+      return fixedWidth_ ? festeLaenge(state_, port, files_, today_) : variableLaenge(state_, port, files_, today_);
+    });
   } catch (const std::exception& e) {  // the databases could not be opened
     ui_.tell(e.what(), Icon::Critical);
     result_ = {};
   }
   heading_->setText("Fremddatei senden");
+  zurueck_->setEnabled(true);
+  for (QCheckBox* check : {checks_.check1, checks_.check2}) check->setEnabled(true);
+  if (closeAfterRun_) {
+    QDialog::reject();
+    return;
+  }
   if (!result_.success) return;
 
   if (result_.lateEuro) {
@@ -172,6 +185,12 @@ void f_freiImprt::weiter() {
   ausfuehren_->setEnabled(grids_->hasPayments());
   ausfuehren();
   accept();
+}
+
+void f_freiImprt::reject() {
+  if (!worker_.running()) return QDialog::reject();
+  closeAfterRun_ = true;
+  worker_.requestStop();
 }
 
 void f_freiImprt::ausfuehren() {

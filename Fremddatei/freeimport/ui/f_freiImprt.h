@@ -9,6 +9,7 @@
 #include "Fremddatei/session/RunState.h"
 #include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/session/ui/ImportRunChecks.h"
+#include "Fremddatei/session/ui/WorkerRun.h"
 #include "Fremddatei/store/Datum.h"
 #include "Fremddatei/freeimport/FreeImport.h"
 
@@ -32,7 +33,8 @@ class f_freiImprt : public QDialog {
               QWidget* parent = nullptr, store::Datum today = store::Datum::heute());
   ~f_freiImprt() override;
 
-  // "Weiter >" (Befehl2): runs the import once.
+  // "Weiter >" (Befehl2): runs the import once, on a worker thread; the window stays live
+  // and shows its progress, the run's questions are answered here.
   void weiter();
   // "Ausführen" (Command4): marks every tab's payments and hands them to the execution.
   void ausfuehren();
@@ -50,6 +52,9 @@ class f_freiImprt : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // "&Abbrechen" or closing during a run stops it first (nothing of it is kept); the window
+  // closes when the run has ended.
+  void reject() override;
 
  private:
   void activate();  // first activation
@@ -64,12 +69,15 @@ class f_freiImprt : public QDialog {
   std::string importer_;
   long dataRecords_ = 0;
   FreeImportResult result_;
+  WorkerRun worker_;
+  bool closeAfterRun_ = false;
 
   QTableWidget* info_ = nullptr;
   ImportRunChecks checks_;
   QProgressBar* panel_ = nullptr;
   QLabel* heading_ = nullptr;
   QPushButton* weiter_ = nullptr;
+  QPushButton* zurueck_ = nullptr;
   QPushButton* ausfuehren_ = nullptr;
   store::ui::PaymentGridsWidget* grids_ = nullptr;
 };

@@ -1,17 +1,19 @@
 // The DTAUS windows under the offscreen platform: the chooser's file types, selection and
-// remembered folder; the import window's totals, its run with the editor answered, the
-// payment tabs and "Ausführen".
+// remembered folder; the import window's totals, its run on a worker thread with the editor
+// answered on the window thread, a stop in mid-run, the payment tabs and "Ausführen".
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 
 #include "Fremddatei/session/ProfileStrings.h"
 #include "Fremddatei/dtaus/ui/f_ImpDTA.h"
@@ -136,6 +138,57 @@ TEST_F(ImpDtaWindowTest, ImportWithTheEditorAnsweredFillsTheTabsAndHandsThemOn) 
   ASSERT_FALSE(bestand.eof());
   EXPECT_EQ(bestand["AnzahlZahlungenMarkiertSammel"].integer(), 2);
   EXPECT_DOUBLE_EQ(bestand["BetragMarkiert"].number(), 10.05);
+}
+
+TEST_F(ImpDtaWindowTest, TheRunAsksOnTheWindowThreadWhileItsProgressShows) {
+  open({write("a.dta", test::logicalFile({eur(test::validKonto00(), 1), eur(test::invalidKonto00(), 2)}))});
+  child<QCheckBox>(window.get(), "Check1")->setChecked(true);
+  bool onWindowThread = false;
+  int progressShown = -1;
+  bool weiterEnabled = true, abbrechenEnabled = false;
+  const std::string corrected = test::validKonto00();
+  ui.editor.push_back([&](RunState& s) {
+    onWindowThread = QThread::currentThread() == qApp->thread();
+    progressShown = child<QProgressBar>(window.get(), "Panel1")->value();
+    weiterEnabled = child<QPushButton>(window.get(), "Command1x")->isEnabled();
+    abbrechenEnabled = child<QPushButton>(window.get(), "Command3")->isEnabled();
+    s.record.KontoNr = corrected;
+    return 2;
+  });
+  QTest::mouseClick(child<QPushButton>(window.get(), "Command1x"), Qt::LeftButton);
+
+  EXPECT_TRUE(onWindowThread);
+  EXPECT_EQ(progressShown, 1);  // the first record's progress arrived before the question
+  EXPECT_FALSE(weiterEnabled);
+  EXPECT_TRUE(abbrechenEnabled);
+  EXPECT_EQ(window->lauf().gespeichert, 2);
+  EXPECT_EQ(child<QProgressBar>(window.get(), "Panel")->value(), 2);
+}
+
+TEST_F(ImpDtaWindowTest, AbbrechenInMidRunStopsItAndLeavesThePendingPaymentsAsTheyWere) {
+  open({write("vorher.dta", test::logicalFile({eur(test::validKonto00(), 111)}))});
+  QTest::mouseClick(child<QPushButton>(window.get(), "Command1x"), Qt::LeftButton);
+  ASSERT_EQ(window->lauf().gespeichert, 1);
+
+  open({write("b.dta", test::logicalFile({eur(test::validKonto00(), 222), eur(test::invalidKonto00(), 333),
+                                          eur(test::validKonto00(), 444)}))});
+  child<QCheckBox>(window.get(), "Check1")->setChecked(true);
+  const std::string corrected = test::validKonto00();
+  ui.editor.push_back([&](RunState& s) {
+    // "Abbrechen" while the editor is open; the run stops after this record
+    QTest::mouseClick(child<QPushButton>(window.get(), "Command3"), Qt::LeftButton);
+    s.record.KontoNr = corrected;
+    return 2;
+  });
+  QTest::mouseClick(child<QPushButton>(window.get(), "Command1x"), Qt::LeftButton);
+
+  EXPECT_EQ(window->lauf().ergebnis, DtausImport::Ergebnis::Abgebrochen);
+  EXPECT_TRUE(state.endWithoutCleanup);
+  EXPECT_FALSE(window->isVisible());
+  auto zahlungen = folder.open("BestandPro.mdb")->openRecordset("select BetragEURO, BestandNr from Zahlungen");
+  ASSERT_EQ(zahlungen.recordCount(), 1);
+  EXPECT_DOUBLE_EQ(zahlungen["BetragEURO"].number(), 1.11);
+  EXPECT_EQ(zahlungen["BestandNr"].integer(), 0);
 }
 
 TEST_F(ImpDtaWindowTest, WithoutAChannelTheTabsAreNotOffered) {

@@ -1,12 +1,16 @@
-// f_freiImprt under the offscreen platform: profile information on activation, the run,
-// the hand-over to execution, and the refusals.
+// f_freiImprt under the offscreen platform: profile information on activation, the run on a
+// worker thread with its questions answered on the window thread, a stop in mid-run, the
+// hand-over to execution, and the refusals.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
+#include <functional>
 
 #include "Fremddatei/freeimport/ui/f_freiImprt.h"
 #include "Fremddatei/importing/ui/PaymentGrids.h"
@@ -32,6 +36,23 @@ class FreeImportWindowTest : public ::testing::Test, public FreeImportFixture {
   static void click(QWidget* window, const char* name) {
     QTest::mouseClick(window->findChild<QPushButton*>(name), Qt::LeftButton);
   }
+};
+
+// The import's screen, noting where its questions are answered and letting a test act in
+// the middle of the run (from the recipient editor).
+class WindowThreadUi : public ImportUi {
+ public:
+  bool chooseOrderingAccount(RunState& state) override {
+    answeredOnWindowThread.push_back(QThread::currentThread() == qApp->thread());
+    return ImportUi::chooseOrderingAccount(state);
+  }
+  int editRecipient(RunState& state, const std::string& skipFile) override {
+    answeredOnWindowThread.push_back(QThread::currentThread() == qApp->thread());
+    if (duringEditor) duringEditor();
+    return ImportUi::editRecipient(state, skipFile);
+  }
+  std::vector<bool> answeredOnWindowThread;
+  std::function<void()> duringEditor;
 };
 
 const std::string kData =
@@ -63,6 +84,35 @@ TEST_F(FreeImportWindowTest, ActivationShowsTheProfileAndTheRunHandsOverToExecut
   EXPECT_FALSE(window->isVisible());
   // one import per opening
   EXPECT_FALSE(window->findChild<QPushButton*>("Befehl2")->isEnabled());
+}
+
+TEST_F(FreeImportWindowTest, AbbrechenInMidRunStopsItAndLeavesThePendingPaymentsAsTheyWere) {
+  ASSERT_TRUE(import(csvProfile(1), kData).success);  // an earlier run's pending payments
+  const auto before = payments("VWZ1, BetragEURO, BestandNr");
+  ASSERT_EQ(before.size(), 2u);
+
+  // the second record's bank is unknown: its editor opens while the run goes on
+  fd::test::writeFile(files.data, "Kopf\r\nNeu;Bonn;9876543;37040044;1,00;EUR;x\r\n"
+                                  "Falsch;Bonn;9876543;99999999;2,00;EUR;y\r\nNeu;Bonn;9876543;37040044;3,00;EUR;z\r\n");
+  WindowThreadUi screen;
+  screen.aufNr = ui.aufNr;
+  ui::f_freiImprt window(state, screen, files.profile, files.data, nullptr, today);
+  window.show();
+  int progressShown = -1;
+  bool zurueckEnabled = true;
+  screen.duringEditor = [&] {
+    progressShown = window.findChild<QProgressBar*>("Panel")->value();
+    zurueckEnabled = window.findChild<QPushButton*>("Command3")->isEnabled();
+    click(&window, "Befehl1");  // "Abbrechen"
+  };
+  click(&window, "Befehl2");
+
+  EXPECT_EQ(screen.answeredOnWindowThread, (std::vector<bool>{true, true}));  // account choice, editor
+  EXPECT_EQ(progressShown, 1);
+  EXPECT_FALSE(zurueckEnabled);
+  EXPECT_FALSE(window.result().success);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(payments("VWZ1, BetragEURO, BestandNr"), before);
 }
 
 TEST_F(FreeImportWindowTest, LateDemImportStaysWithTheEuroMessage) {
