@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "Fremddatei/session/ProfileStrings.h"
 #include "Fremddatei/session/ui/ImportRunChecks.h"
@@ -119,10 +120,7 @@ f_ImpDTA::f_ImpDTA(RunState& state, UiPort& ui, std::vector<std::filesystem::pat
     reject();
   });
 
-  worker_.onProgress = [this](int value, int maximum, const std::string&) {
-    panel_->setMaximum(maximum);
-    panel_->setValue(value);
-  };
+  worker_.showProgressOn(panel_);
   resize(820, 640);
   applyWindowColour(this, state_.start.windowColour);
 }
@@ -171,8 +169,13 @@ void f_ImpDTA::weiter() {
   if (!prepared_ || imported_) return;
   checks_.applyTo(state_);
   setRunning(true);
+  std::optional<store::PaymentGrids> tabs;
   try {
-    lauf_ = worker_.run(ui_, [this](UiPort& port) { return import_.run(port); });
+    lauf_ = worker_.run(ui_, [this, &tabs](UiPort& port) {
+      DtausImport::Lauf lauf = import_.run(port);
+      if (lauf.kanalGewaehlt) tabs = store::ui::PaymentGridsWidget::load(state_, port);
+      return lauf;
+    });
   } catch (const std::exception& e) {
     lauf_ = {};
     ui_.tell(e.what(), Icon::Critical);
@@ -185,14 +188,10 @@ void f_ImpDTA::weiter() {
   if (lauf_.ergebnis != DtausImport::Ergebnis::Importiert) return;
   imported_ = true;
   command1x_->setEnabled(false);
-  if (!lauf_.kanalGewaehlt) return;  // the tabs are not offered
-  try {
-    const bool payments = grids_->fill(state_, ui_);
-    grids_->setEnabled(payments);
-    command4_->setEnabled(payments);
-  } catch (const std::exception& e) {
-    ui_.tell(e.what(), Icon::Critical);
-  }
+  if (!tabs) return;  // no channel fits: the tabs are not offered
+  grids_->showGrids(std::move(*tabs), state_.store, state_.chosenChannel, ui_);
+  grids_->setEnabled(grids_->hasPayments());
+  command4_->setEnabled(grids_->hasPayments());
 }
 
 void f_ImpDTA::reject() {

@@ -74,17 +74,34 @@ void f_AusAktionZa::start() {
   running_ = true;
   QApplication::setOverrideCursor(Qt::BusyCursor);
   worker_ = std::jthread([this] {
-    DriverOutcome outcome = runExecution(request_, channels_, port_);
-    QMetaObject::invokeMethod(this, [this, outcome = std::move(outcome)]() mutable { finish(std::move(outcome)); },
-                              Qt::QueuedConnection);
+    DriverOutcome outcome;
+    std::exception_ptr failure;
+    try {
+      outcome = runExecution(request_, channels_, port_);
+    } catch (...) {  // the driver tells its own faults; this is what got past it
+      failure = std::current_exception();
+    }
+    QMetaObject::invokeMethod(
+        this, [this, outcome = std::move(outcome), failure]() mutable { finish(std::move(outcome), failure); },
+        Qt::QueuedConnection);
   });
 }
 
-void f_AusAktionZa::finish(DriverOutcome outcome) {
+void f_AusAktionZa::finish(DriverOutcome outcome, std::exception_ptr failure) {
   if (worker_.joinable()) worker_.join();
   outcome_ = std::move(outcome);
   running_ = false;
   QApplication::restoreOverrideCursor();
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      showNotice(this, {std::string("Die Ausführung wurde abgebrochen:\n\n") + e.what(), "Fremddatei senden ...",
+                        Severity::Critical});
+    } catch (...) {
+      showNotice(this, {"Die Ausführung wurde abgebrochen.", "Fremddatei senden ...", Severity::Critical});
+    }
+  }
   command1_->setText("&Schließen");
   emit runFinished();
   if (closeWhenDone_) accept();

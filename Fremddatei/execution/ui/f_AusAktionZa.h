@@ -4,6 +4,7 @@
 // "Protokoll" list (List1) follow the run, "&Abbrechen" asks the run to stop, and the
 // window closes itself when the run is over (the protocol is in "rida.log" then).
 #include <QDialog>
+#include <exception>
 #include <thread>
 
 #include "Fremddatei/execution/ExecutionDriver.h"
@@ -39,7 +40,8 @@ class f_AusAktionZa : public QDialog {
 
  private:
   void start();
-  void finish(DriverOutcome outcome);
+  // On the window thread when the worker is done; failure: what the driver let through.
+  void finish(DriverOutcome outcome, std::exception_ptr failure);
   void stop();
 
   DriverRequest request_;

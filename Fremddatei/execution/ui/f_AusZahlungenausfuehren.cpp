@@ -14,6 +14,7 @@
 
 #include "Fremddatei/session/ui/QtUiPort.h"
 #include "Fremddatei/session/ui/WindowUtilities.h"
+#include "Fremddatei/session/ui/WorkerRun.h"
 #include "Fremddatei/execution/ui/LegitimationWidgets.h"
 #include "Fremddatei/execution/ui/f_AusAktionZa.h"
 #include "Fremddatei/execution/ui/f_HBCIEnde.h"
@@ -197,20 +198,27 @@ void f_AusZahlungenausfuehren::ausfuehren() {
     f_HBCIEnde notice(state_, this);
     notice.exec();
   }
+  rebuildTotals();
+  state_.showResultOverview = true;
+  accept();
+  if (links_.openResults) links_.openResults(state_, parentWidget());
+}
+
+void f_AusZahlungenausfuehren::rebuildTotals() {
+  // on a worker thread, the window showing its progress and taking no clicks meanwhile
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  setEnabled(false);
   panel_->show();
+  WorkerRun rebuild;
+  rebuild.showProgressOn(panel_);
   try {
-    QtUiPort progress(this);
-    progress.setProgressBar(panel_);
-    store::RebuildTotals(state_.store, progress.progressOn("Panel"));
+    rebuild.run(ui_, [this](UiPort& port) { store::RebuildTotals(state_.store, port.progressOn("Panel")); });
   } catch (const std::exception& e) {
     ui_.tell(e.what(), Icon::Critical);
   }
   panel_->hide();
+  setEnabled(true);
   QApplication::restoreOverrideCursor();
-  state_.showResultOverview = true;
-  accept();
-  if (links_.openResults) links_.openResults(state_, parentWidget());
 }
 
 void openExecutionPlanning(RunState& state, const ChannelRegistry& channels, PlanningLinks links, QWidget* parent) {

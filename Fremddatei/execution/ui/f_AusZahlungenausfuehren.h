@@ -52,6 +52,8 @@ class f_AusZahlungenausfuehren : public QDialog {
  private:
   void load();
   void fillGrid(QTableWidget* grid, const std::vector<PlannedTotal>& rows, bool withKey);
+  // After an execution: the totals rebuilt from what is still pending, progress on Panel.
+  void rebuildTotals();
 
   RunState& state_;
   UiPort& ui_;

@@ -59,10 +59,7 @@ f_freiImprt::f_freiImprt(RunState& state, UiPort& ui, std::filesystem::path prof
   panel_ = new QProgressBar(this);
   panel_->setObjectName("Panel");
   panel_->setValue(0);
-  worker_.onProgress = [this](int value, int maximum, const std::string&) {
-    panel_->setMaximum(maximum);
-    panel_->setValue(value);
-  };
+  worker_.showProgressOn(panel_);
 
   grids_ = new store::ui::PaymentGridsWidget(this);
   grids_->setVisible(false);
@@ -152,10 +149,9 @@ void f_freiImprt::weiter() {
   heading_->setText("Verarbeitung...");
   zurueck_->setEnabled(false);
   for (QCheckBox* check : {checks_.check1, checks_.check2}) check->setEnabled(false);
+  std::optional<store::PaymentGrids> tabs;
   try {
-    result_ = worker_.run(ui_, [this](UiPort& port) {
-      return fixedWidth_ ? festeLaenge(state_, port, files_, today_) : variableLaenge(state_, port, files_, today_);
-    });
+    result_ = worker_.run(ui_, [this, &tabs](UiPort& port) { return runImport(port, tabs); });
   } catch (const std::exception& e) {  // the databases could not be opened
     ui_.tell(e.what(), Icon::Critical);
     result_ = {};
@@ -167,24 +163,25 @@ void f_freiImprt::weiter() {
     QDialog::reject();
     return;
   }
-  if (!result_.success) return;
-
-  if (result_.lateEuro) {
-    ui_.tell("Zum 01.01.2002 können Zahlungsaufträge nur noch in der Währung EUR abgewickelt werden.",
-             Icon::Information);
-    return;
-  }
-  if (!importing::chooseChannelOrTell(state_, ui_)) return;
-  try {
-    grids_->fill(state_, ui_);
-  } catch (const std::exception& e) {
-    ui_.tell(e.what(), Icon::Critical);
-    return;
-  }
+  if (!tabs) return;
+  grids_->showGrids(std::move(*tabs), state_.store, state_.chosenChannel, ui_);
   grids_->setVisible(true);
   ausfuehren_->setEnabled(grids_->hasPayments());
   ausfuehren();
   accept();
+}
+
+FreeImportResult f_freiImprt::runImport(UiPort& port, std::optional<store::PaymentGrids>& tabs) {
+  FreeImportResult result =
+      fixedWidth_ ? festeLaenge(state_, port, files_, today_) : variableLaenge(state_, port, files_, today_);
+  if (!result.success) return result;
+  if (result.lateEuro) {
+    port.tell("Zum 01.01.2002 können Zahlungsaufträge nur noch in der Währung EUR abgewickelt werden.",
+              Icon::Information);
+    return result;
+  }
+  if (importing::chooseChannelOrTell(state_, port)) tabs = store::ui::PaymentGridsWidget::load(state_, port);
+  return result;
 }
 
 void f_freiImprt::reject() {

@@ -5,12 +5,14 @@
 // (variableLaenge or festeLaenge), then fills the payment tabs and goes on to execution.
 #include <QDialog>
 #include <filesystem>
+#include <optional>
 
 #include "Fremddatei/session/RunState.h"
 #include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/session/ui/ImportRunChecks.h"
 #include "Fremddatei/session/ui/WorkerRun.h"
 #include "Fremddatei/store/Datum.h"
+#include "Fremddatei/store/Totals.h"
 #include "Fremddatei/freeimport/FreeImport.h"
 
 class QLabel;
@@ -59,6 +61,9 @@ class f_freiImprt : public QDialog {
  private:
   void activate();  // first activation
   void refuse(const std::string& text);
+  // The run on the worker thread, asking through port: the importer, then the late-euro
+  // message, or the channel and (when one fits) the rows of the payment tabs.
+  FreeImportResult runImport(UiPort& port, std::optional<store::PaymentGrids>& tabs);
 
   RunState& state_;
   UiPort& ui_;

@@ -62,6 +62,11 @@ QString formatCell(const Value& value, std::string_view field) {
   return QString::fromStdString(value.text());
 }
 
+// The totals rebuilt (progress on the ui's bar "Panel") and the grids of the state's channel.
+store::PaymentGrids readGrids(const RunState& state, UiPort& ui) {
+  return FillPaymentGrids(state.store, channelFromStored(state.chosenChannel), ui.progressOn("Panel"));
+}
+
 }  // namespace
 
 // The rows of one grid as loaded, shown column by column as the captions say.
@@ -154,9 +159,17 @@ PaymentGridsWidget::PaymentGridsWidget(QWidget* parent) : QWidget(parent) {
 PaymentGridsWidget::~PaymentGridsWidget() = default;
 
 bool PaymentGridsWidget::fill(const RunState& state, UiPort& ui) {
-  showGrids(FillPaymentGrids(state.store, channelFromStored(state.chosenChannel), ui.progressOn("Panel")), state.store,
-            state.chosenChannel, ui);
+  showGrids(readGrids(state, ui), state.store, state.chosenChannel, ui);
   return hasPayments();
+}
+
+std::optional<store::PaymentGrids> PaymentGridsWidget::load(const RunState& state, UiPort& ui) {
+  try {
+    return readGrids(state, ui);
+  } catch (const std::exception& e) {
+    ui.tell(e.what(), Icon::Critical);
+    return std::nullopt;
+  }
 }
 
 void PaymentGridsWidget::showGrids(store::PaymentGrids grids, const StoreConfig& config, const std::string& channel,

@@ -9,6 +9,7 @@
 //   "Command1_<i>" its button "Alle markieren"
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "Fremddatei/session/RunState.h"
@@ -33,6 +34,10 @@ class PaymentGridsWidget : public QWidget {
   // chosen channel of the state. Returns whether there are payments to execute. The ui
   // must outlive this widget; it also reports errors of "Alle markieren".
   bool fill(const RunState& state, UiPort& ui);
+  // What fill() shows, read from the store (the totals rebuilt, the grids loaded); a
+  // failure is told on ui (critical icon) and leaves nothing to show. It touches no widget,
+  // so an import on a worker thread ends with it and hands the rows to showGrids.
+  static std::optional<store::PaymentGrids> load(const RunState& state, UiPort& ui);
   // Shows grids loaded elsewhere; "Alle markieren" then works on the given store and channel.
   void showGrids(store::PaymentGrids grids, const StoreConfig& config, const std::string& channel, UiPort& ui);
 

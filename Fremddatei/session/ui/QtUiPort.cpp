@@ -1,9 +1,6 @@
 #include "Fremddatei/session/ui/QtUiPort.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <QMessageBox>
-#include <QProgressBar>
 
 namespace fd {
 
@@ -57,24 +54,6 @@ Answer QtUiPort::ask(const MessageBox& box) {
                  qtButtons(box.buttons), parent_);
   mb.setDefaultButton(qtButton(box.defaultAnswer));
   return fromQt(mb.exec());
-}
-
-void QtUiPort::progress(int value, int maximum, const std::string&) {
-  if (bar_) {
-    bar_->setMaximum(maximum);
-    bar_->setValue(value);
-  }
-  QApplication::processEvents();
-}
-
-void QtUiPort::status(const std::string& text) {
-  if (label_) label_->setText(QString::fromStdString(text));
-  QApplication::processEvents();
-}
-
-bool QtUiPort::cancelRequested() {
-  QApplication::processEvents();
-  return cancel_;
 }
 
 }  // namespace fd

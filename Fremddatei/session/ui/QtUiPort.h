@@ -1,14 +1,12 @@
 #pragma once
 // The windows' answer to the core's questions: real message boxes over the given parent,
-// progress on an optional bar, status on an optional label, and a cancel flag that a
-// window's "Abbrechen" sets while a run is going.
-#include <QLabel>
+// shown on the window thread. Long work does not run here: WorkerRun puts it on a worker
+// thread, brings its questions to this port and its progress to the window, and carries
+// the window's "Abbrechen" to it as a stop.
 #include <QPointer>
-#include <QProgressBar>
+#include <QWidget>
 
 #include "Fremddatei/session/UiPort.h"
-
-class QWidget;
 
 namespace fd {
 
@@ -17,20 +15,9 @@ class QtUiPort : public UiPort {
   explicit QtUiPort(QWidget* parent) : parent_(parent) {}
 
   Answer ask(const MessageBox& box) override;
-  void progress(int value, int maximum, const std::string& bar = {}) override;
-  void status(const std::string& text) override;
-  bool cancelRequested() override;
-
-  void setProgressBar(QProgressBar* bar) { bar_ = bar; }
-  void setStatusLabel(QLabel* label) { label_ = label; }
-  void requestCancel() { cancel_ = true; }
-  void resetCancel() { cancel_ = false; }
 
  private:
   QPointer<QWidget> parent_;
-  QPointer<QProgressBar> bar_;
-  QPointer<QLabel> label_;
-  bool cancel_ = false;
 };
 
 }  // namespace fd

@@ -1,6 +1,8 @@
 #include "Fremddatei/session/ui/WorkerRun.h"
 
 #include <QEventLoop>
+#include <QPointer>
+#include <QProgressBar>
 #include <thread>
 
 namespace fd {
@@ -57,6 +59,14 @@ class WorkerPort : public UiPort {
 };
 
 }  // namespace
+
+void WorkerRun::showProgressOn(QProgressBar* bar) {
+  onProgress = [bar = QPointer<QProgressBar>(bar)](int value, int maximum, const std::string&) {
+    if (!bar) return;
+    bar->setMaximum(maximum);
+    bar->setValue(value);
+  };
+}
 
 void WorkerRun::runOnWorker(UiPort& windowsPort, const std::function<void(UiPort&)>& work) {
   if (running_) throw std::logic_error("WorkerRun: one operation at a time");

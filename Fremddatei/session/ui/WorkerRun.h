@@ -20,6 +20,8 @@
 
 #include "Fremddatei/session/UiPort.h"
 
+class QProgressBar;
+
 namespace fd {
 
 // Runs f on the thread of context and waits for its value; an exception f throws comes back
@@ -63,6 +65,8 @@ class WorkerRun {
   // operation reported.
   std::function<void(int value, int maximum, const std::string& bar)> onProgress;
   std::function<void(const std::string& text)> onStatus;
+  // Sets onProgress to show the run's progress on bar, whichever bar the operation names.
+  void showProgressOn(QProgressBar* bar);
 
   // Runs work(port) on a worker thread and returns its value, or rethrows here what it
   // threw. Meanwhile a local event loop keeps the windows live (the calling window disables

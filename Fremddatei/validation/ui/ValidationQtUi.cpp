@@ -1,8 +1,5 @@
 #include "Fremddatei/validation/ui/ValidationQtUi.h"
 
-#include <QLabel>  // complete types for the port's guarded pointers
-#include <QProgressBar>
-
 #include "Fremddatei/validation/BankDirectory.h"
 #include "Fremddatei/validation/ui/f_Empfdat.h"
 
