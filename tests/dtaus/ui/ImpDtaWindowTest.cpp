@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -14,10 +15,12 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include "Fremddatei/session/ProfileStrings.h"
 #include "Fremddatei/dtaus/ui/f_ImpDTA.h"
 #include "Fremddatei/dtaus/ui/f_openDTDA.h"
+#include "Fremddatei/validation/ui/ValidationQtUi.h"
 #include "Fremddatei/importing/ui/PaymentGrids.h"
 #include "tests/dtaus/DtausFixtures.h"
 
@@ -163,6 +166,45 @@ TEST_F(ImpDtaWindowTest, TheRunAsksOnTheWindowThreadWhileItsProgressShows) {
   EXPECT_TRUE(abbrechenEnabled);
   EXPECT_EQ(window->lauf().gespeichert, 2);
   EXPECT_EQ(child<QProgressBar>(window.get(), "Panel")->value(), 2);
+}
+
+// The module's own dialogs (a message box, the recipient editor) answer the run: created and
+// shown on the window thread while the worker waits. Each is answered as it comes up.
+TEST_F(ImpDtaWindowTest, TheModulesOwnDialogsAnswerTheRun) {
+  validation::ValidationQtUi screen(nullptr);
+  window = std::make_unique<f_ImpDTA>(
+      state, screen, std::vector{write("a.dta", test::logicalFile({eur(test::invalidKonto00(), 1), eur(test::validKonto00(), 2)}))},
+      nullptr, store::Datum{3, 12, 2026});
+  window->show();
+  child<QCheckBox>(window.get(), "Check1")->setChecked(true);
+
+  QStringList answered;
+  QTimer answering;
+  QObject::connect(&answering, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      answered << box->text().section('\n', 0, 0);
+      box->button(QMessageBox::Ok)->click();
+    } else if (modal->objectName() == "f_Empfdat") {
+      answered << "f_Empfdat";
+      modal->findChild<QPushButton*>("Befehl1")->click();  // "&Datensatz überspringen"
+    } else {
+      answered << modal->objectName();
+      modal->close();
+    }
+  });
+  answering.start(10);
+  QTest::mouseClick(child<QPushButton>(window.get(), "Command1x"), Qt::LeftButton);
+  answering.stop();
+
+  // the check-digit message, the editor, the summary, and that no channel fits the account
+  EXPECT_EQ(answered, QStringList({"Bei der Kontonummerprüfung wurde ein Fehler festgestellt: Prüfziffer falsch!",
+                                   "f_Empfdat", "Datenträgeraustausch (DTA)",
+                                   "Das betreffende Auftraggeberkonto ist nicht für die Übertragung per HBCI-Internet "
+                                   "bzw. PIN/TAN-T-Online eingerichtet!"}));
+  EXPECT_EQ(window->lauf().gespeichert, 1);
+  EXPECT_EQ(window->lauf().abgelehnt, 1);
 }
 
 TEST_F(ImpDtaWindowTest, AbbrechenInMidRunStopsItAndLeavesThePendingPaymentsAsTheyWere) {

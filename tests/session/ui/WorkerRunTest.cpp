@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QThread>
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -44,6 +45,7 @@ TEST(OnWindowThreadTest, ValuesAndFailuresCrossFromTheWindowThread) {
   QThread* answeredOn = nullptr;
   int value = 0;
   std::string failure;
+  std::atomic<bool> done{false};
   std::jthread worker([&] {
     value = onWindowThread(&window, [&] {
       answeredOn = QThread::currentThread();
@@ -54,10 +56,11 @@ TEST(OnWindowThreadTest, ValuesAndFailuresCrossFromTheWindowThread) {
     } catch (const std::runtime_error& e) {
       failure = e.what();
     }
+    done = true;
   });
   // the window thread answers while it waits for the worker
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (failure.empty() && std::chrono::steady_clock::now() < deadline)
+  while (!done && std::chrono::steady_clock::now() < deadline)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   worker.join();
   EXPECT_EQ(value, 42);
