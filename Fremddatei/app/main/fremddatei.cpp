@@ -43,13 +43,7 @@ void planExecution(fd::RunState& state, fd::store::ui::PaymentGridsWidget& grids
   links.openResults = fd::results::showResultOverview;
   links.openPaymentPrintOptions = [](fd::RunState& s, QWidget* parent) { fd::results::showPaymentPrintOptions(s, parent); };
   fd::execution::ui::openExecutionPlanning(state, transferChannels(state), std::move(links), importWindow);
-  if (!state.executionCompleted) return;
-  fd::QtUiPort ui(importWindow);
-  try {
-    grids.fill(state, ui);
-  } catch (const std::exception& e) {
-    ui.tell(e.what(), fd::Icon::Critical);
-  }
+  if (state.executionCompleted) grids.reload(state);
 }
 
 // The windows of the import chains, opened from the main window.

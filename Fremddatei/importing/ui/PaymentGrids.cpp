@@ -9,6 +9,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
+
+#include "Fremddatei/session/ui/WorkerRun.h"
 
 namespace fd::store::ui {
 
@@ -170,6 +173,20 @@ std::optional<store::PaymentGrids> PaymentGridsWidget::load(const RunState& stat
     ui.tell(e.what(), Icon::Critical);
     return std::nullopt;
   }
+}
+
+void PaymentGridsWidget::reload(const RunState& state) {
+  if (!ui_) return;
+  window()->setEnabled(false);
+  WorkerRun worker;
+  std::optional<store::PaymentGrids> grids;
+  try {
+    grids = worker.run(*ui_, [&state](UiPort& port) { return load(state, port); });
+  } catch (const std::exception& e) {  // load tells its own failures; this is the thread's
+    ui_->tell(e.what(), Icon::Critical);
+  }
+  window()->setEnabled(true);
+  if (grids) showGrids(std::move(*grids), state.store, state.chosenChannel, *ui_);
 }
 
 void PaymentGridsWidget::showGrids(store::PaymentGrids grids, const StoreConfig& config, const std::string& channel,

@@ -38,6 +38,10 @@ class PaymentGridsWidget : public QWidget {
   // failure is told on ui (critical icon) and leaves nothing to show. It touches no widget,
   // so an import on a worker thread ends with it and hands the rows to showGrids.
   static std::optional<store::PaymentGrids> load(const RunState& state, UiPort& ui);
+  // After an execution: the rows read again (only what is still pending) on a worker thread,
+  // the window taking no clicks meanwhile. A failure is told on the port the grids were
+  // shown with; without one (never filled) there is nothing to bring up to date.
+  void reload(const RunState& state);
   // Shows grids loaded elsewhere; "Alle markieren" then works on the given store and channel.
   void showGrids(store::PaymentGrids grids, const StoreConfig& config, const std::string& channel, UiPort& ui);
 

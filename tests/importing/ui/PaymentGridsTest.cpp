@@ -127,5 +127,29 @@ TEST_F(PaymentGridsTest, WithoutPaymentsEverythingIsDisabled) {
   EXPECT_TRUE(widget.markedPayments().empty());
 }
 
+// After an execution the grids are read again on a worker thread and show only what is
+// still pending; a store that cannot be read is told on the grids' own port.
+TEST_F(PaymentGridsTest, ReloadShowsWhatIsStillPending) {
+  pay("51000", 1.0);
+  const long long executed = pay("51000", 2.0);
+  widget.show();
+  ASSERT_TRUE(widget.fill(state, ui));
+  ASSERT_EQ(widget.rows(0).rows.size(), 2u);
+
+  folder.open("BestandPro.mdb")->execute("update Zahlungen set Status = 'ausgeführt' where ZahlungNr = ?",
+                                         {Value(executed)});
+  widget.reload(state);
+  ASSERT_EQ(widget.rows(0).rows.size(), 1u);
+  EXPECT_DOUBLE_EQ(widget.rows(0).cell(0, "BetragEURO").number(), 1.0);
+  EXPECT_TRUE(widget.isEnabled());
+
+  folder.open("BestandPro.mdb")->execute("drop table Zahlungen");
+  widget.reload(state);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].icon, Icon::Critical);
+  EXPECT_EQ(widget.rows(0).rows.size(), 1u);  // the rows stay as they were
+  EXPECT_TRUE(widget.isEnabled());
+}
+
 }  // namespace
 }  // namespace fd::store::ui
