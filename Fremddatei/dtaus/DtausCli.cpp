@@ -26,7 +26,8 @@ int importDta(CliContext& ctx, const CliArgs& args) {
   if (args.positional.empty()) throw UsageError("import dta erwartet mindestens eine DTAUS-Datei");
   const OnInvalid onInvalid = onInvalidOption(args);
   RunState state = cliRunState(ctx, args);
-  ImportCliUi ui(ctx.err, onInvalid);
+  CliUi ui(ctx.err);
+  OnInvalidEditor editor(onInvalid);
 
   // One import per data folder at a time; the run itself replaces the pending payments.
   const store::ImportLock lock(state.dataFolder(), "fremddatei-cli import dta");
@@ -35,7 +36,7 @@ int importDta(CliContext& ctx, const CliArgs& args) {
   if (!import.prepare(files, ui)) return kRefused;
   const auto& t = import.totals();
   ctx.out << "Dateien: " << t.dateien << ", " << paymentTotals(t.zahlungen, t.DEM, t.EUR) << "\n";
-  const DtausImport::Lauf lauf = import.run(ui);
+  const DtausImport::Lauf lauf = import.run({ui, editor});
   if (lauf.ergebnis != DtausImport::Ergebnis::Importiert) return kRefused;
   printRunOutcome(ctx.out, lauf.gespeichert, lauf.abgelehnt, lauf.fehlerdatei,
                   lauf.kanalGewaehlt ? state.chosenChannel : std::string());

@@ -80,7 +80,8 @@ bool DtausImport::prepare(const std::vector<std::filesystem::path>& files, UiPor
 
 bool DtausImport::spaeteDem() const { return heute_.nach(store::kLetzterDemTag) && totals_.DEM > 0; }
 
-DtausImport::Lauf DtausImport::run(UiPort& ui) {
+DtausImport::Lauf DtausImport::run(const importing::ImportPorts& ports) {
+  UiPort& ui = ports.ui;
   Lauf lauf;
   if (spaeteDem()) {
     ui.tell("Zum 01.01.2002 können Zahlungsaufträge nur noch in der Währung EUR abgewickelt werden.");
@@ -88,7 +89,7 @@ DtausImport::Lauf DtausImport::run(UiPort& ui) {
     return lauf;
   }
   try {
-    importing::ImportRun run(state_, ui, importing::errorFilePath(state_.dataFolder(), heute_),
+    importing::ImportRun run(state_, ports, importing::errorFilePath(state_.dataFolder(), heute_),
                              importing::ImportRun::CheckDigitNotice::MessageFirst);
     long nummer = 0;
     for (const std::filesystem::path& file : files_)
@@ -117,20 +118,20 @@ bool DtausImport::importFile(const std::filesystem::path& file, importing::Impor
   const std::string heute = heute_.iso();
   std::string waehrung;
   DtausReader reader(file, file.string());
+  store::ImportRecord record;  // the ordering account of the A record stays for its C records
   for (auto satz = reader.next(); satz != DtausReader::Satz::Ende; satz = reader.next()) {
-    store::ImportRecord& record = state_.record;
     if (satz == DtausReader::Satz::A) {
       const Auftraggeber& a = reader.auftraggeber();
       // A run whose E records total 0 DEM is taken as EUR even without the currency mark.
       waehrung = a.euroKennzeichen || totals_.DEM == 0 ? "EUR" : "DEM";
       fillOrderingAccount(record, a);
-      if (!run.takeOrderingAccount()) {
+      if (!run.takeOrderingAccount(record)) {
         ui.tell("Auftrageberkonto: Falsche BLZ!\nImport wird abgebrochen!", Icon::Critical);
         return false;
       }
     } else if (satz == DtausReader::Satz::C) {
       fillPayment(record, reader.zahlung(), waehrung, heute);
-      run.checkAndStore(reader.zahlung().raw);
+      run.checkAndStore(record, reader.zahlung().raw);
       ui.progress(static_cast<int>(++nummer), static_cast<int>(totals_.zahlungen));
       if (ui.cancelRequested()) return false;
     }

@@ -8,13 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "Fremddatei/importing/ImportRun.h"
 #include "Fremddatei/session/RunState.h"
 #include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/store/Datum.h"
-
-namespace fd::importing {
-class ImportRun;
-}  // namespace fd::importing
 
 namespace fd::dtaus {
 
@@ -51,10 +48,11 @@ class DtausImport {
     bool kanalGewaehlt = false;  // a channel fits all ordering accounts: the tabs are offered
   };
   // Runs the import of the prepared files ("&Weiter >"), with state.PruefungAn and
-  // state.statisticsMode as the window's check boxes set them; ui answers its questions
-  // (on a worker thread: the worker's port). Progress goes once per record to ui; a stop
-  // requested through it ends the run at the next record without keeping anything.
-  Lauf run(UiPort& ui);
+  // state.statisticsMode as the window's check boxes set them; ports.ui answers its
+  // questions (on a worker thread: the worker's port), ports.editor a record that failed
+  // its check. Progress goes once per record to ports.ui; a stop requested through it ends
+  // the run at the next record without keeping anything.
+  Lauf run(const importing::ImportPorts& ports);
 
  private:
   // False when the run ends early (unknown ordering bank, stop requested).

@@ -20,17 +20,18 @@ OnInvalid onInvalidOption(const CliArgs& args) {
   throw UsageError("--on-invalid erwartet skip, accept oder stop");
 }
 
-int ImportCliUi::editRecipient(RunState& state, const std::string& /*skipFile*/) {
+validation::EditorResult OnInvalidEditor::editRecipient(const store::ImportRecord& record,
+                                                        const validation::EditorTexts& /*texts*/,
+                                                        const std::filesystem::path& /*skipFile*/) {
   switch (onInvalid_) {
-    case OnInvalid::Accept: return 2;  // stored as the file has it
-    case OnInvalid::Skip: return 1;
+    case OnInvalid::Accept: return {validation::EditorVerdict::Corrected, record};  // as the file has it
+    case OnInvalid::Skip: return {validation::EditorVerdict::Skipped, record};
     case OnInvalid::Stop: break;
   }
   // The name is as read (file bytes of either import) or UTF-8 from the editor; CleanText
   // tells them apart and answers in UTF-8.
-  throw std::runtime_error("Ungültiger Datensatz: " + store::CleanText(store::Trimmed(state.record.Name), true) +
-                           ", Konto " +
-                           store::Trimmed(state.record.KontoNr) + ", BLZ " + store::Trimmed(state.record.BLZ) +
+  throw std::runtime_error("Ungültiger Datensatz: " + store::CleanText(store::Trimmed(record.Name), true) +
+                           ", Konto " + store::Trimmed(record.KontoNr) + ", BLZ " + store::Trimmed(record.BLZ) +
                            " (--on-invalid stop).");
 }
 
@@ -49,8 +50,8 @@ RunState cliRunState(const CliContext& ctx, const CliArgs& args) {
   state.store = ctx.storeConfig();
   if (const char* user = std::getenv("USER")) state.user = user;
   state.PruefungAn = args.has("check-digits");
-  state.pruefzifferregeln = validation::pruefzifferregelnFromSetting(
-      getProfileString(kProfileSection, validation::kPruefzifferregelnKey, "2002"));
+  state.pruefzifferregeln = pruefzifferregelnFromSetting(
+      getProfileString(kProfileSection, kPruefzifferregelnKey, "2002"));
   state.statisticsMode = args.has("statistik");
   return state;
 }

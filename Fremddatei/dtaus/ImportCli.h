@@ -9,6 +9,7 @@
 
 #include "Fremddatei/session/Cli.h"
 #include "Fremddatei/session/RunState.h"
+#include "Fremddatei/validation/RecipientEditorPort.h"
 
 namespace fd::dtaus {
 
@@ -18,12 +19,14 @@ enum class OnInvalid { Skip, Accept, Stop };
 // --on-invalid skip|accept|stop (default skip); UsageError for anything else.
 OnInvalid onInvalidOption(const CliArgs& args);
 
-class ImportCliUi : public CliUi {
+// The command line's recipient editor: the answer --on-invalid chose, for every record.
+class OnInvalidEditor : public validation::RecipientEditorPort {
  public:
-  ImportCliUi(std::ostream& err, OnInvalid onInvalid) : CliUi(err), onInvalid_(onInvalid) {}
-  // Accept: stored as the file has it (2); Skip: set aside (1); Stop: ends the run with an
-  // error naming the record.
-  int editRecipient(RunState& state, const std::string& skipFile) override;
+  explicit OnInvalidEditor(OnInvalid onInvalid) : onInvalid_(onInvalid) {}
+  // Accept: stored as the file has it (Corrected, unchanged); Skip: set aside; Stop: ends
+  // the run with an error naming the record.
+  validation::EditorResult editRecipient(const store::ImportRecord& record, const validation::EditorTexts& texts,
+                                         const std::filesystem::path& skipFile) override;
 
  private:
   OnInvalid onInvalid_;

@@ -169,6 +169,7 @@ std::optional<std::filesystem::path> profileWithName(const std::filesystem::path
 }
 
 std::optional<std::filesystem::path> finishMapping(const MappingDraft& draft, UiPort& ui,
+                                                   ProfileAssistantPort& dialogs,
                                                    const std::filesystem::path& folder,
                                                    const std::optional<std::filesystem::path>& replace) {
   // A name of blanks only names nothing; a line break would end the name line early. A name
@@ -176,7 +177,9 @@ std::optional<std::filesystem::path> finishMapping(const MappingDraft& draft, Ui
   // refused before anything else is checked, and the dialog offers what was typed again.
   std::string name;
   for (;;) {
-    name = ui.askProfileName(name);
+    std::optional<std::string> typed = dialogs.askProfileName(name);
+    if (!typed) return std::nullopt;
+    name = std::move(*typed);
     std::replace_if(name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     if (store::Trimmed(name).empty()) return std::nullopt;
     const auto other = profileWithName(folder, name, replace);
@@ -196,11 +199,10 @@ std::optional<std::filesystem::path> finishMapping(const MappingDraft& draft, Ui
     auto count = [&](std::string_view type) { return std::count(draft.rowTypes.begin(), draft.rowTypes.end(), type); };
     const bool hasCurrencyColumn = count("Währung") > 0;
     if (count("Betrag") == 0) {
-      std::string currency;
-      const bool confirmed = ui.askFixedAmount(!hasCurrencyColumn, fixedAmount, currency);
-      if (!confirmed || store::Trimmed(fixedAmount).empty()) return std::nullopt;
-      fixedAmount = store::Trimmed(fixedAmount);
-      if (!hasCurrencyColumn) fixedCurrency = currency;
+      const std::optional<FixedAmount> amount = dialogs.askFixedAmount(!hasCurrencyColumn);
+      if (!amount || store::Trimmed(amount->amount).empty()) return std::nullopt;
+      fixedAmount = store::Trimmed(amount->amount);
+      if (!hasCurrencyColumn) fixedCurrency = amount->currency;
     } else if (count("Betrag") == 1 && !hasCurrencyColumn) {
       fixedCurrency = "EUR";
     }

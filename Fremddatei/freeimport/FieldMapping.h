@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Fremddatei/session/UiPort.h"
+#include "Fremddatei/freeimport/ProfileAssistantPort.h"
 #include "Fremddatei/freeimport/ColumnRuler.h"
 #include "Fremddatei/freeimport/Profile.h"
 
@@ -85,12 +86,14 @@ Profile buildProfile(const MappingDraft& draft, const std::string& name, const s
 std::optional<std::filesystem::path> profileWithName(const std::filesystem::path& folder, const std::string& name,
                                                      const std::optional<std::filesystem::path>& except = {});
 
-// Finishes the mapping step: asks for the profile name, checks the counting rules, asks
-// for a fixed amount when no column carries the amount, and writes the profile into
+// Finishes the mapping step: asks for the profile name (dialogs), checks the counting rules
+// (told through ui), asks for a fixed amount when no column carries the amount (dialogs),
+// and writes the profile into
 // `folder` under the smallest free number, or over `replace` when given (the profile this
 // assistant run wrote before the user came back to the mapping). Returns the profile's
 // path, or nothing when the user cancelled or a rule was broken (the message is shown).
 std::optional<std::filesystem::path> finishMapping(const MappingDraft& draft, UiPort& ui,
+                                                   ProfileAssistantPort& dialogs,
                                                    const std::filesystem::path& folder,
                                                    const std::optional<std::filesystem::path>& replace = {});
 

@@ -48,13 +48,14 @@ struct StopRequested {};
 // One run of either importer over one data file.
 class Importer {
  public:
-  Importer(RunState& state, UiPort& ui, const FreeImportFiles& files, store::Datum today, bool fixedWidth)
-      : state_(state), ui_(ui), files_(files), today_(today), fixed_(fixedWidth) {}
+  Importer(RunState& state, const FreeImportPorts& ports, const FreeImportFiles& files, store::Datum today,
+           bool fixedWidth)
+      : state_(state), ports_(ports), ui_(ports.ui), files_(files), today_(today), fixed_(fixedWidth) {}
 
   FreeImportResult run() {
     if (!readProfile() || !hasMandatoryEntries()) return result_;
     try {
-      importing::ImportRun run(state_, ui_, files_.errorFile);
+      importing::ImportRun run(state_, {ui_, ports_.editor}, files_.errorFile);
       if (!importData(run)) return result_;  // told; the run, not finished, keeps nothing
       run.finish();
       ui_.progress(1, 1, "Panel");
@@ -139,11 +140,11 @@ class Importer {
   // before the first record. False when there is nothing to import.
   bool takeOrderingParty(DataFile& data, importing::ImportRun& run) {
     if (profile_.isHostExport()) return takeHostExportHeader(data, run);
-    state_.accountChosen = false;
-    if (!ui_.chooseOrderingAccount(state_)) return false;
+    const std::optional<OrderingAccountChoice> choice = ports_.orderingAccount.chooseOrderingAccount();
+    if (!choice) return false;
     result_.accountChosen = true;
-    loadChosenAccount(run);
-    state_.record.Textschluessel = state_.chosenTextschluessel;
+    loadChosenAccount(run, choice->aufNr);
+    record_.Textschluessel = choice->textschluessel;
     for (int i = 0; i < profile_.skip; ++i) {
       if (!nextLine(data)) {
         ui_.tell(kKeineDatensaetze);
@@ -153,17 +154,16 @@ class Importer {
     return true;
   }
 
-  void loadChosenAccount(importing::ImportRun& run) {
+  void loadChosenAccount(importing::ImportRun& run, long aufNr) {
     auto account = run.payments().stammPro().openRecordset(
-        "select KontoNr, BLZ, Bank, NameEins from Auftraggeber where Auf_Nr = ?", {store::Value(state_.chosenAufNr)});
-    if (account.eof())
-      throw std::runtime_error("Das Auftraggeberkonto " + std::to_string(state_.chosenAufNr) + " gibt es nicht.");
-    store::ImportRecord& r = state_.record;
+        "select KontoNr, BLZ, Bank, NameEins from Auftraggeber where Auf_Nr = ?", {store::Value(aufNr)});
+    if (account.eof()) throw std::runtime_error("Das Auftraggeberkonto " + std::to_string(aufNr) + " gibt es nicht.");
+    store::ImportRecord& r = record_;
     r.AuftraggeberKontoNr = account["KontoNr"].text();
     r.AuftraggeberBLZ = account["BLZ"].text();
     r.AuftraggeberBank = account["Bank"].text();
     r.AuftraggeberName = account["NameEins"].text();
-    r.AuftraggeberAufNr = state_.chosenAufNr;
+    r.AuftraggeberAufNr = aufNr;
   }
 
   // The host program's own export: line 2 names the ordering party and the text key; the
@@ -173,7 +173,7 @@ class Importer {
       ui_.tell(kKeineDatensaetze);
       return false;
     }
-    store::ImportRecord& r = state_.record;
+    store::ImportRecord& r = record_;
     std::string keyNumber;
     if (fixed_) {
       FixedWidthTokenizer header;
@@ -199,10 +199,12 @@ class Importer {
       throw WrongTextKey{};
     }
     r.Textschluessel = key;
-    if (!run.takeOrderingAccount()) {
-      state_.accountChosen = false;
-      if (!ui_.chooseOrderingAccount(state_)) return false;
-      loadChosenAccount(run);
+    if (!run.takeOrderingAccount(r)) {
+      // The header's account is not in the bank directory: the person chooses one; the
+      // header's order kind stays.
+      const std::optional<OrderingAccountChoice> choice = ports_.orderingAccount.chooseOrderingAccount();
+      if (!choice) return false;
+      loadChosenAccount(run, choice->aufNr);
     }
     result_.accountChosen = true;
     for (long line = 3; line < profile_.skip; ++line)
@@ -213,7 +215,7 @@ class Importer {
   void importRecords(DataFile& data, importing::ImportRun& run, long records) {
     ui_.progress(0, static_cast<int>(std::max(records, 0L)), "Panel");
     auto split = tokenizer(profile_.spalten.value_or(1));
-    const std::string textKey = state_.record.Textschluessel;
+    const std::string textKey = record_.Textschluessel;
     long done = 0;
     while (nextLine(data)) {
       if (ui_.cancelRequested()) throw StopRequested{};
@@ -221,7 +223,7 @@ class Importer {
       split->setLine(text_);
       cuts_.clear();
       fillRecord(*split, textKey);
-      run.checkAndStore(raw_, cuts_);
+      run.checkAndStore(record_, raw_, cuts_);
       if (done < records) ui_.progress(static_cast<int>(++done), static_cast<int>(records), "Panel");
     }
   }
@@ -276,14 +278,14 @@ class Importer {
       throw LineError(5, "IBAN " + form.iban + ": Zahlungen im DTAUS-Format gehen nur an deutsche Konten, diese IBAN ist aus " +
                              form.iban.substr(0, 2) + ".");
     const validation::DeutschesKonto konto = validation::deutschesKonto(form.iban);
-    state_.record.BLZ = konto.blz;
+    record_.BLZ = konto.blz;
     // the account number as people write it, without the IBAN's padding zeros
     const std::size_t erste = std::min(konto.konto.find_first_not_of('0'), konto.konto.size() - 1);
-    state_.record.KontoNr = field(konto.konto.substr(erste), 10);
+    record_.KontoNr = field(konto.konto.substr(erste), 10);
   }
 
   void fillRecord(const LineTokenizer& split, const std::string& textKey) {
-    store::ImportRecord& r = state_.record;
+    store::ImportRecord& r = record_;
     r.Nr = fitted(value(split, "Nr"), 27, "Nr");
     r.Name = foldedText(value(split, "Name"), "Name");
     r.Ort = foldedText(value(split, "Ort"), "Ort");
@@ -350,12 +352,14 @@ class Importer {
   }
 
   RunState& state_;
+  const FreeImportPorts& ports_;
   UiPort& ui_;
   const FreeImportFiles& files_;
   store::Datum today_;
   bool fixed_;
   Profile profile_;
   FreeImportResult result_;
+  store::ImportRecord record_;  // the ordering party of the run, then each record's fields
   std::string raw_, text_;
   std::vector<importing::TextCut> cuts_;  // of the record being read
   long currentLine_ = 0;
@@ -371,15 +375,19 @@ std::string kindLabel(const Profile& profile) {
   return profile.isExcelCsv() ? "MS-Excel CSV" : "ASCII (variable Satzlänge)";
 }
 
-FreeImportResult variableLaenge(RunState& state, UiPort& ui, const FreeImportFiles& files, store::Datum today) {
-  return Importer(state, ui, files, today, false).run();
+FreeImportResult variableLaenge(RunState& state, const FreeImportPorts& ports, const FreeImportFiles& files,
+                                store::Datum today) {
+  return Importer(state, ports, files, today, false).run();
 }
 
-FreeImportResult festeLaenge(RunState& state, UiPort& ui, const FreeImportFiles& files, store::Datum today) {
-  return Importer(state, ui, files, today, true).run();
+FreeImportResult festeLaenge(RunState& state, const FreeImportPorts& ports, const FreeImportFiles& files,
+                             store::Datum today) {
+  return Importer(state, ports, files, today, true).run();
 }
 
-FreeImportResult importWithProfile(RunState& state, UiPort& ui, const FreeImportFiles& files, store::Datum today) {
+FreeImportResult importWithProfile(RunState& state, const FreeImportPorts& ports, const FreeImportFiles& files,
+                                   store::Datum today) {
+  UiPort& ui = ports.ui;
   Profile profile;
   try {
     profile = readProfile(files.profile);
@@ -391,7 +399,7 @@ FreeImportResult importWithProfile(RunState& state, UiPort& ui, const FreeImport
     ui.tell("Falsche Profildatei.", Icon::Information);
     return {};
   }
-  return profile.isFixedWidth() ? festeLaenge(state, ui, files, today) : variableLaenge(state, ui, files, today);
+  return profile.isFixedWidth() ? festeLaenge(state, ports, files, today) : variableLaenge(state, ports, files, today);
 }
 
 void tellProfileError(UiPort& ui, const ProfileError& error) {

@@ -8,17 +8,27 @@
 // which is checked before every record.
 //
 // Headless: the windows, the command line and the tests call the same functions and answer
-// the questions through the UiPort.
+// the questions through the ports.
 #include <filesystem>
 #include <string>
 
 #include "Fremddatei/session/RunState.h"
 #include "Fremddatei/session/UiPort.h"
+#include "Fremddatei/freeimport/OrderingAccountPort.h"
+#include "Fremddatei/freeimport/Profile.h"
 #include "Fremddatei/importing/ImportRun.h"
 #include "Fremddatei/store/Datum.h"
-#include "Fremddatei/freeimport/Profile.h"
+#include "Fremddatei/validation/RecipientEditorPort.h"
 
 namespace fd::freeimport {
+
+// Who answers a free-format import: messages, progress and a stop (ui), a record that
+// failed its check (editor), the ordering account and order kind (orderingAccount).
+struct FreeImportPorts {
+  UiPort& ui;
+  validation::RecipientEditorPort& editor;
+  OrderingAccountPort& orderingAccount;
+};
 
 struct FreeImportResult {
   bool success = false;     // false: the run was refused or aborted and stored nothing
@@ -43,14 +53,14 @@ std::string kindLabel(const Profile& profile);
 
 // The two importers. state.PruefungAn decides on check digits; today decides the late-euro
 // flag and stands in for dates that do not convert.
-FreeImportResult variableLaenge(RunState& state, UiPort& ui, const FreeImportFiles& files,
+FreeImportResult variableLaenge(RunState& state, const FreeImportPorts& ports, const FreeImportFiles& files,
                                 store::Datum today = store::Datum::heute());
-FreeImportResult festeLaenge(RunState& state, UiPort& ui, const FreeImportFiles& files,
+FreeImportResult festeLaenge(RunState& state, const FreeImportPorts& ports, const FreeImportFiles& files,
                              store::Datum today = store::Datum::heute());
 
 // Reads the profile, refuses a wrong one ("Falsche Profildatei.") and runs the importer its
 // layout selects.
-FreeImportResult importWithProfile(RunState& state, UiPort& ui, const FreeImportFiles& files,
+FreeImportResult importWithProfile(RunState& state, const FreeImportPorts& ports, const FreeImportFiles& files,
                                    store::Datum today = store::Datum::heute());
 
 // The message for a profile that cannot be read (shown by the importers and the window).

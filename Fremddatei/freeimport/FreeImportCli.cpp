@@ -21,20 +21,13 @@ using namespace fd::dtaus;
 constexpr int kOk = 0, kRefused = 1;
 
 // The ordering account and text key come from the command line instead of f_Auftraggeber.
-class FreeImportCliUi : public ImportCliUi {
+class GivenOrderingAccount : public freeimport::OrderingAccountPort {
  public:
-  FreeImportCliUi(std::ostream& err, OnInvalid onInvalid, long aufNr, std::string key)
-      : ImportCliUi(err, onInvalid), aufNr_(aufNr), key_(std::move(key)) {}
-  bool chooseOrderingAccount(RunState& state) override {
-    state.chosenAufNr = aufNr_;
-    state.chosenTextschluessel = key_;
-    state.accountChosen = true;
-    return true;
-  }
+  explicit GivenOrderingAccount(freeimport::OrderingAccountChoice choice) : choice_(std::move(choice)) {}
+  std::optional<freeimport::OrderingAccountChoice> chooseOrderingAccount() override { return choice_; }
 
  private:
-  long aufNr_;
-  std::string key_;
+  freeimport::OrderingAccountChoice choice_;
 };
 
 std::string textKeyOption(const CliArgs& args) {
@@ -68,13 +61,15 @@ int importProfile(CliContext& ctx, const CliArgs& args) {
   const std::string key = textKeyOption(args);
   const OnInvalid onInvalid = onInvalidOption(args);
   RunState state = cliRunState(ctx, args);
-  FreeImportCliUi ui(ctx.err, onInvalid, aufNr, key);
+  CliUi ui(ctx.err);
+  OnInvalidEditor editor(onInvalid);
+  GivenOrderingAccount account({aufNr, key});
 
   // One import per data folder at a time; the run itself replaces the pending payments.
   const store::ImportLock lock(state.dataFolder(), "fremddatei-cli import profile");
   const freeimport::FreeImportFiles files{profilePath(ctx, args.positional[0]), args.positional[1],
                                           importing::errorFilePath(state.dataFolder(), store::Datum::heute())};
-  const freeimport::FreeImportResult result = freeimport::importWithProfile(state, ui, files);
+  const freeimport::FreeImportResult result = freeimport::importWithProfile(state, {ui, editor, account}, files);
   if (!result.success) return kRefused;
   printTotals(ctx.out, state.store);
   const bool channel = !result.lateEuro && importing::chooseChannelOrTell(state, ui);

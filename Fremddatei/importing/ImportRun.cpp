@@ -1,5 +1,6 @@
 #include "Fremddatei/importing/ImportRun.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "Fremddatei/importing/ChannelChoice.h"
@@ -29,9 +30,10 @@ std::filesystem::path errorFilePath(const std::filesystem::path& dataFolder, sto
   return dataFolder / ("FehlerImport" + day.ddmmyyyy() + ".txt");
 }
 
-ImportRun::ImportRun(RunState& state, UiPort& ui, std::filesystem::path errorFile, CheckDigitNotice notice)
+ImportRun::ImportRun(RunState& state, ImportPorts ports, std::filesystem::path errorFile, CheckDigitNotice notice)
     : state_(state),
-      ui_(ui),
+      ui_(ports.ui),
+      editor_(ports.editor),
       errorFile_(std::move(errorFile)),
       notice_(notice),
       directory_(std::make_unique<validation::BankDirectory>(validation::BankDirectory::open(state.store))),
@@ -45,53 +47,46 @@ ImportRun::ImportRun(RunState& state, UiPort& ui, std::filesystem::path errorFil
 // The payment store rolls back what was not committed.
 ImportRun::~ImportRun() = default;
 
-bool ImportRun::takeOrderingAccount() {
-  store::ImportRecord& record = state_.record;
-  if (!directory_->BankSuchen(store::Trimmed(record.AuftraggeberBLZ), state_.currentBank)) return false;
-  record.AuftraggeberBank = state_.currentBank.BankName;
+bool ImportRun::takeOrderingAccount(store::ImportRecord& record) {
+  const validation::BankRecord* bank = directory_->find(store::Trimmed(record.AuftraggeberBLZ));
+  if (!bank) return false;
+  record.AuftraggeberBank = bank->BankName;
   payments_->findOrCreateOrderingAccount(record);
   return true;
 }
 
-int ImportRun::openEditor(const std::string& heading, const std::string& instruction) {
-  state_.editorTexts.caption =
-      store::IsCreditKey(state_.record.Textschluessel) ? "Bearbeiten: Empfänger" : "Bearbeiten: Zahlungspflichtiger";
-  state_.editorTexts.heading = heading;
-  state_.editorTexts.instruction = instruction;
-  return ui_.editRecipient(state_, errorFile_.string());
+validation::EditorResult ImportRun::openEditor(const store::ImportRecord& record, const std::string& heading,
+                                               const std::string& instruction) {
+  const validation::EditorTexts texts{
+      store::IsCreditKey(record.Textschluessel) ? "Bearbeiten: Empfänger" : "Bearbeiten: Zahlungspflichtiger", heading,
+      instruction};
+  return editor_.editRecipient(record, texts, errorFile_);
 }
 
-int ImportRun::checkAndStore(std::string_view rawText, const std::vector<TextCut>& cuts) {
-  store::ImportRecord& record = state_.record;
-  int verdict = 0;
-  if (!directory_->BankSuchen(store::Trimmed(record.BLZ), state_.currentBank)) {
+void ImportRun::checkAndStore(store::ImportRecord record, std::string_view rawText, const std::vector<TextCut>& cuts) {
+  std::optional<validation::EditorResult> edited;
+  if (const validation::BankRecord* bank = directory_->find(store::Trimmed(record.BLZ)); !bank) {
     ui_.tell(std::string(kBlzFalsch) + "\n\n" + kBlzEintragen, Icon::Critical);
     record.Bank = "???";
-    verdict = openEditor(kEditorBlzFalsch, kEditorBlzEintragen);
+    edited = openEditor(record, kEditorBlzFalsch, kEditorBlzEintragen);
   } else {
-    record.Bank = state_.currentBank.BankName;
-    const validation::MethodCode pz = state_.currentBank.pz;
-    if (state_.PruefungAn && !validation::istUmgesetzt(pz, state_.pruefzifferregeln)) ++unchecked_;
-    if (state_.PruefungAn && validation::PruefzifferPruefen(pz, store::Trimmed(record.KontoNr), store::Trimmed(record.BLZ),
-                                                            state_.pruefzifferregeln) != 0) {
+    record.Bank = bank->BankName;
+    if (state_.PruefungAn && !validation::istUmgesetzt(bank->pz, state_.pruefzifferregeln)) ++unchecked_;
+    if (state_.PruefungAn && validation::PruefzifferPruefen(bank->pz, store::Trimmed(record.KontoNr),
+                                                            store::Trimmed(record.BLZ), state_.pruefzifferregeln) != 0) {
       if (notice_ == CheckDigitNotice::MessageFirst) ui_.tell(kPruefzifferFalsch, Icon::Exclamation);
-      verdict = openEditor(kPruefzifferFalsch, kEditorKontoEintragen);
+      edited = openEditor(record, kPruefzifferFalsch, kEditorKontoEintragen);
     }
   }
-  // Anything but a correction sets the record aside: a window closed without an answer
-  // must not store a payment that failed its check.
-  if (verdict != 0 && verdict != 2) verdict = 1;
-  state_.editorVerdict = verdict;
 
-  if (verdict == 1) {
+  if (edited && edited->verdict == validation::EditorVerdict::Skipped) {
     appendToErrorFile(rawText);
     ++rejected_;
-  } else {
-    payments_->storePayment(record, false);
-    ++stored_;
-    cuts_.insert(cuts_.end(), cuts.begin(), cuts.end());
+    return;
   }
-  return verdict;
+  payments_->storePayment(edited ? edited->record : record, false);
+  ++stored_;
+  cuts_.insert(cuts_.end(), cuts.begin(), cuts.end());
 }
 
 void ImportRun::appendToErrorFile(std::string_view rawText) const {
@@ -119,7 +114,7 @@ void ImportRun::tellRejections(const std::string& opening) const {
   }
   // The rules the accounts were checked by, and how many passed without a check because
   // their bank's method has none in those rules.
-  if (state_.PruefungAn) text += "\n\nPrüfzifferregeln: " + std::string(validation::displayName(state_.pruefzifferregeln));
+  if (state_.PruefungAn) text += "\n\nPrüfzifferregeln: " + std::string(displayName(state_.pruefzifferregeln));
   if (unchecked_ > 0) {
     text += unchecked_ == 1 ? "\n1 Zahlung wurde" : "\n" + std::to_string(unchecked_) + " Zahlungen wurden";
     text += " ohne Kontonummerprüfung übernommen (Prüfziffermethode der Bank nicht umgesetzt).";

@@ -4,8 +4,8 @@
 // check digits, the recipient record editor), storing or setting the record aside into the
 // day's error file, the summary of rejected records, and the steps that end the run.
 //
-// The importer fills state.record per record and calls checkAndStore. A run that is not
-// finished (an error, a stop) leaves none of its payments behind.
+// The importer fills an import record per record and calls checkAndStore. A run that is
+// not finished (an error, a stop) leaves none of its payments behind.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,8 +17,16 @@
 #include "Fremddatei/store/Datum.h"
 #include "Fremddatei/store/StorePayment.h"
 #include "Fremddatei/validation/BankDirectory.h"
+#include "Fremddatei/validation/RecipientEditorPort.h"
 
 namespace fd::importing {
+
+// Who answers an import in mid-run: messages, progress and a stop through ui, a record that
+// failed its check through editor.
+struct ImportPorts {
+  UiPort& ui;
+  validation::RecipientEditorPort& editor;
+};
 
 // The error file of a day: data folder + "FehlerImport" + DDMMYYYY + ".txt". Rejected
 // records of every run of that day are appended to it.
@@ -43,23 +51,24 @@ class ImportRun {
   // transaction: until finish() nothing changes for anyone else, and a run that ends
   // without it leaves the store as it found it. state.PruefungAn decides whether check
   // digits are tested.
-  ImportRun(RunState& state, UiPort& ui, std::filesystem::path errorFile,
+  ImportRun(RunState& state, ImportPorts ports, std::filesystem::path errorFile,
             CheckDigitNotice notice = CheckDigitNotice::EditorOnly);
   ~ImportRun();
   ImportRun(const ImportRun&) = delete;
   ImportRun& operator=(const ImportRun&) = delete;
 
-  // The ordering account of state.record: looks its bank code up (the bank's name becomes
-  // the ordering bank name) and finds or creates the account. False, with nothing changed,
-  // when the bank code is not in the directory; the importer tells the user.
-  bool takeOrderingAccount();
+  // The ordering account of record: looks its bank code up (the bank's name becomes the
+  // ordering bank name) and finds or creates the account (its number goes into the record).
+  // False, with nothing changed, when the bank code is not in the directory; the importer
+  // tells the user.
+  bool takeOrderingAccount(store::ImportRecord& record);
 
-  // The steps of one record in state.record: bank check, check digits when state.PruefungAn,
-  // the editor on a failure, then StorePayment (verdict 0 or 2) or the raw text appended to
-  // the error file (verdict 1). Returns the verdict, also left in state.editorVerdict.
+  // The steps of one record: bank check, check digits when state.PruefungAn, the editor on
+  // a failure, then StorePayment (the record as read, or as the editor corrected it) or the
+  // raw text appended to the error file (set aside in the editor).
   // cuts: the texts of the record that were cut to their fields; a stored record keeps
   // them for the summary (a rejected one is in the error file whole).
-  int checkAndStore(std::string_view rawText, const std::vector<TextCut>& cuts = {});
+  void checkAndStore(store::ImportRecord record, std::string_view rawText, const std::vector<TextCut>& cuts = {});
 
   long stored() const { return stored_; }
   long rejected() const { return rejected_; }
@@ -84,12 +93,14 @@ class ImportRun {
   store::PaymentStore& payments() { return *payments_; }
 
  private:
-  // Opens the editor with the texts of the failed check; returns its verdict.
-  int openEditor(const std::string& heading, const std::string& instruction);
+  // Opens the editor on record with the texts of the failed check.
+  validation::EditorResult openEditor(const store::ImportRecord& record, const std::string& heading,
+                                      const std::string& instruction);
   void appendToErrorFile(std::string_view rawText) const;
 
   RunState& state_;
   UiPort& ui_;
+  validation::RecipientEditorPort& editor_;
   std::filesystem::path errorFile_;
   CheckDigitNotice notice_;
   std::unique_ptr<validation::BankDirectory> directory_;

@@ -63,6 +63,12 @@ class CliUi : public UiPort {
  public:
   explicit CliUi(std::ostream& err) : err_(err) {}
   Answer ask(const MessageBox& box) override;
+  // A command prints its outcome when it is done; no bar or status line in between.
+  void progress(int /*value*/, int /*maximum*/, const std::string& /*bar*/ = {}) override {}
+  void status(const std::string& /*text*/) override {}
+  // Nobody can ask a command to stop but by ending the process, which keeps nothing of an
+  // unfinished run.
+  bool cancelRequested() override { return false; }
 
  private:
   std::ostream& err_;

@@ -7,9 +7,7 @@
 #include "Fremddatei/session/SettingsRecord.h"
 #include "Fremddatei/session/StartCommand.h"
 #include "Fremddatei/store/Database.h"
-#include "Fremddatei/store/ImportRecord.h"
-#include "Fremddatei/validation/BankRecord.h"
-#include "Fremddatei/validation/Pruefzifferregeln.h"
+#include "Fremddatei/store/Pruefzifferregeln.h"
 
 namespace fd {
 
@@ -72,18 +70,8 @@ struct RunState {
   std::string chosenChannel;        // "HBCI", "T-Online" or empty
   bool PruefungAn = false;          // check digits during import
   // which definitions of the check-digit methods apply ([orvantis professional] Pruefzifferregeln)
-  validation::Pruefzifferregeln pruefzifferregeln = validation::Pruefzifferregeln::Stand2002;
+  Pruefzifferregeln pruefzifferregeln = Pruefzifferregeln::Stand2002;
   bool statisticsMode = false;      // keep executed payments as "ausgeführt"
-
-  int editorVerdict = 0;            // 0 passed, 1 skipped, 2 corrected
-  // What the recipient record editor shows when an import opens it: its caption and the
-  // two lines that say which check failed and what to correct (empty: the editor's own).
-  struct EditorTexts {
-    std::string caption, heading, instruction;
-  } editorTexts;
-  bool accountChosen = false;       // f_Auftraggeber was accepted
-  long chosenAufNr = 0;             // ordering account chosen for a free-format import
-  std::string chosenTextschluessel; // text key chosen for a free-format import
 
   // The execution: the driver window is open, its channel branch ran to its end, and the
   // result overview is to be shown after it. The two print options of the planning window
@@ -91,11 +79,6 @@ struct RunState {
   bool executionRunning = false;
   bool executionCompleted = false;
   bool showResultOverview = false;
-
-  validation::BankRecord currentBank;
-  bool bankSelected = false;        // the bank search window ended with a bank taken over
-  std::string selectedBLZ;          // that bank's code
-  store::ImportRecord record;
 
   PrintSettings print;
 };

@@ -87,8 +87,8 @@ RunState startSession(const StartCommand& command, const std::filesystem::path& 
   completeFromRecord(state.start, state.settings);
   state.keepUmlauts = state.start.umlautOption != 0;
   state.channelPreference = channelPreferenceOf(state.settings);
-  state.pruefzifferregeln = validation::pruefzifferregelnFromSetting(
-      getProfileString(kProfileSection, validation::kPruefzifferregelnKey, "2002"));
+  state.pruefzifferregeln = pruefzifferregelnFromSetting(
+      getProfileString(kProfileSection, kPruefzifferregelnKey, "2002"));
 
   state.settings.dtausFolder = rememberedImportFolder(kImportPfadDta, dataFolder).string();
   state.settings.freeFormatFolder = rememberedImportFolder(kImportPfadAsci, dataFolder).string();

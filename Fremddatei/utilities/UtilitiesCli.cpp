@@ -9,7 +9,7 @@
 #include "Fremddatei/session/Session.h"
 #include "Fremddatei/store/Encoding.h"
 #include "Fremddatei/utilities/SendFormatDeletion.h"
-#include "Fremddatei/validation/Pruefzifferregeln.h"
+#include "Fremddatei/store/Pruefzifferregeln.h"
 
 namespace fd {
 
@@ -89,7 +89,7 @@ int options(CliContext& ctx, const CliArgs& args) {
   const std::string program = decoder ? recordPath("decoder", *decoder) : std::string();
   const std::string macroFolder = makros ? recordPath("makros", *makros) : std::string();
   const long seconds = zeitlimit ? timeLimitOption(*zeitlimit) : 0;
-  const auto rules = regeln ? validation::parsePruefzifferregeln(*regeln) : std::nullopt;
+  const auto rules = regeln ? parsePruefzifferregeln(*regeln) : std::nullopt;
   if (regeln && !rules) throw UsageError("--regeln erwartet 2002 oder aktuell");
 
   if (!kanal && !decoder && !makros && !zeitlimit && !regeln) {
@@ -102,8 +102,8 @@ int options(CliContext& ctx, const CliArgs& args) {
             << "Makro-Ordner des Decoders: " << shownPath(record.decoderMacroFolder) << "\n"
             << "Zeitlimit des Decoders: " << storedTimeLimit() << " Sekunden\n"
             << "Prüfzifferregeln: "
-            << validation::displayName(validation::pruefzifferregelnFromSetting(
-                   getProfileString(kProfileSection, validation::kPruefzifferregelnKey, "2002")))
+            << displayName(pruefzifferregelnFromSetting(
+                   getProfileString(kProfileSection, kPruefzifferregelnKey, "2002")))
             << "\n";
     return kOk;
   }
@@ -124,8 +124,8 @@ int options(CliContext& ctx, const CliArgs& args) {
     ctx.out << "Zeitlimit des Decoders: " << seconds << " Sekunden (gespeichert).\n";
   }
   if (rules) {
-    writeProfileString(kProfileSection, validation::kPruefzifferregelnKey, validation::settingText(*rules));
-    ctx.out << "Prüfzifferregeln: " << validation::displayName(*rules) << " (gespeichert).\n";
+    writeProfileString(kProfileSection, kPruefzifferregelnKey, settingText(*rules));
+    ctx.out << "Prüfzifferregeln: " << displayName(*rules) << " (gespeichert).\n";
   }
   return kOk;
 }

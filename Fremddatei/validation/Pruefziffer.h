@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "Fremddatei/validation/MethodCode.h"
-#include "Fremddatei/validation/Pruefzifferregeln.h"
+#include "Fremddatei/store/Pruefzifferregeln.h"
 
 namespace fd::validation {
 

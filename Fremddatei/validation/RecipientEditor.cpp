@@ -26,19 +26,21 @@ bool isZero(std::string_view konto) {
 
 }  // namespace
 
-RecipientEditor::RecipientEditor(RunState& state, const BankDirectory& directory, UiPort& ui)
-    : state_(state), directory_(directory), ui_(ui) {}
+RecipientEditor::RecipientEditor(const RunState& state, const BankDirectory& directory, UiPort& ui,
+                                 store::ImportRecord record)
+    : state_(state), directory_(directory), ui_(ui), result_{EditorVerdict::Skipped, std::move(record)} {}
 
 RecipientFields RecipientEditor::fieldsFromRecord() const {
-  const store::ImportRecord& r = state_.record;
+  const store::ImportRecord& r = result_.record;
   return RecipientFields{store::Trimmed(store::CleanText(store::Trimmed(r.Name), state_.keepUmlauts)),
                          store::Trimmed(store::CleanText(store::Trimmed(r.Ort), state_.keepUmlauts)),
                          store::Trimmed(r.KontoNr), store::Trimmed(r.BLZ), store::Trimmed(r.Bank)};
 }
 
-void RecipientEditor::leaveBLZ(RecipientFields& fields) {
+void RecipientEditor::leaveBLZ(RecipientFields& fields) const {
   if (store::Trimmed(fields.BLZ).empty()) return;
-  fields.Bank = directory_.BankSuchen(fields.BLZ, state_.currentBank) ? state_.currentBank.BankName : "???";
+  const BankRecord* bank = directory_.find(fields.BLZ);
+  fields.Bank = bank ? bank->BankName : "???";
 }
 
 bool RecipientEditor::weiter(RecipientFields& fields) {
@@ -47,12 +49,13 @@ bool RecipientEditor::weiter(RecipientFields& fields) {
   if (isZero(fields.KontoNr)) return refuse("Kontonummer darf nicht '0' sein");
   std::string blz = store::Trimmed(fields.BLZ);
   if (blz.empty()) return refuse("BLZ ist ein Pflichtfeld! BLZ muß 8-stellig eingegeben werden!");
-  if (!directory_.BankSuchen(blz, state_.currentBank)) {
+  const BankRecord* bank = directory_.find(blz);
+  if (!bank) {
     if (blz.size() != 8) return refuse("Stellenzahl falsch! BLZ muß 8-stellig eingegeben werden!");
     return refuse("Falsche Bankleitzahl!");
   }
-  fields.Bank = state_.currentBank.BankName;
-  if (state_.PruefungAn && PruefzifferPruefen(state_.currentBank.pz, fields.KontoNr, blz, state_.pruefzifferregeln) != 0) {
+  fields.Bank = bank->BankName;
+  if (state_.PruefungAn && PruefzifferPruefen(bank->pz, fields.KontoNr, blz, state_.pruefzifferregeln) != 0) {
     bool saveAnyway = ui_.confirm(
         "Bei der Kontonummerprüfung wurde ein Fehler festgestellt: Prüfziffer falsch!\n\n Trotzdem speichern?",
         "Prüfziffernberechnung", Icon::Question, Answer::No);
@@ -71,7 +74,7 @@ std::string RecipientEditor::iban(const RecipientFields& fields) const {
   return ibanPapierform(*iban);
 }
 
-void RecipientEditor::ueberspringen() { state_.editorVerdict = kSkipped; }
+void RecipientEditor::ueberspringen() { result_.verdict = EditorVerdict::Skipped; }
 
 bool RecipientEditor::refuse(const std::string& text) {
   ui_.tell(text, Icon::Exclamation, "Speichern...");
@@ -79,8 +82,8 @@ bool RecipientEditor::refuse(const std::string& text) {
 }
 
 void RecipientEditor::save(const RecipientFields& fields) {
-  state_.editorVerdict = kCorrected;
-  store::ImportRecord& r = state_.record;
+  result_.verdict = EditorVerdict::Corrected;
+  store::ImportRecord& r = result_.record;
   r.BLZ = fixedWidth(store::Trimmed(fields.BLZ), 8);
   r.Name = fixedWidth(fields.NameEins, store::kTextWidth);
   r.Ort = fixedWidth(fields.Anschrift, store::kTextWidth);

@@ -22,7 +22,6 @@ namespace {
 using validation::BankDirectory;
 using validation::BankRecord;
 using validation::MethodCode;
-using validation::Pruefzifferregeln;
 
 // Exit statuses of the account and IBAN checks: 3 says that the account was not checked
 // because its bank's method has no implementation in the rule set.
@@ -33,9 +32,9 @@ constexpr MethodCode kFormOnly(-1);
 // --regeln, else the setting of the options window.
 Pruefzifferregeln regelnOption(const CliArgs& args) {
   const auto text = args.value("regeln");
-  if (!text) return validation::pruefzifferregelnFromSetting(
-      getProfileString(kProfileSection, validation::kPruefzifferregelnKey, "2002"));
-  const auto regeln = validation::parsePruefzifferregeln(*text);
+  if (!text) return pruefzifferregelnFromSetting(
+      getProfileString(kProfileSection, kPruefzifferregelnKey, "2002"));
+  const auto regeln = parsePruefzifferregeln(*text);
   if (!regeln) throw UsageError("--regeln erwartet 2002 oder aktuell");
   return *regeln;
 }
@@ -80,7 +79,7 @@ int checkOne(CliContext& ctx, const std::string& blz, const std::string& konto, 
     ctx.out << "Bank: " << bank.BankName << "\n";
     pz = bank.pz;
   }
-  ctx.out << "Prüfziffermethode: " << pz.text() << " (Prüfzifferregeln " << validation::displayName(regeln) << ")\n";
+  ctx.out << "Prüfziffermethode: " << pz.text() << " (Prüfzifferregeln " << displayName(regeln) << ")\n";
   // the input's form first, whether or not the method would look at it
   validation::KontoCheck form = validation::checkKontoInput(konto, kFormOnly, blz);
   if (form.result != 0) {
@@ -219,7 +218,7 @@ int checkIban(CliContext& ctx, const CliArgs& args) {
   }
   const Pruefzifferregeln regeln = regelnOption(args);
   ctx.out << "Bank: " << bank.BankName << "\nBankleitzahl: " << konto.blz << ", Kontonummer: " << konto.konto
-          << ", Prüfziffermethode: " << bank.pz.text() << " (Prüfzifferregeln " << validation::displayName(regeln)
+          << ", Prüfziffermethode: " << bank.pz.text() << " (Prüfzifferregeln " << displayName(regeln)
           << ")\n";
   return tellVerdict(ctx, konto.konto, validation::checkKontoInput(konto.konto, bank.pz, konto.blz, regeln));
 }

@@ -19,12 +19,20 @@ namespace {
 constexpr int kPayments = 32767;  // the most one run could hold before
 const std::filesystem::path kBundesbankFile = "/usr/share/ktoblzcheck/blz_20200420.txt";
 
-// Answers every question with its default and keeps the last message for the report.
-class NoUi : public fd::UiPort {
+// Answers every question with its default, sets aside a record that fails its check and
+// keeps the last message for the report.
+class NoUi : public fd::UiPort, public fd::validation::RecipientEditorPort {
  public:
   fd::Answer ask(const fd::MessageBox& box) override {
     last = box.text;
     return box.defaultAnswer;
+  }
+  void progress(int, int, const std::string&) override {}
+  void status(const std::string&) override {}
+  bool cancelRequested() override { return false; }
+  fd::validation::EditorResult editRecipient(const fd::store::ImportRecord& record, const fd::validation::EditorTexts&,
+                                             const std::filesystem::path&) override {
+    return {fd::validation::EditorVerdict::Skipped, record};
   }
   std::string last;
 };
@@ -119,7 +127,7 @@ void BM_ImportDtausFile(benchmark::State& s) {
     s.ResumeTiming();
     fd::dtaus::DtausImport import(state);
     if (!import.prepare({file}, ui)) s.SkipWithError(ui.last.c_str());
-    auto lauf = import.run(ui);
+    auto lauf = import.run({ui, ui});
     if (lauf.gespeichert != kPayments) s.SkipWithError(("not every payment was stored: " + ui.last).c_str());
   }
   s.SetItemsProcessed(s.iterations() * kPayments);
@@ -134,7 +142,7 @@ void BM_WriteDtausFile(benchmark::State& s) {
   {
     fd::dtaus::DtausImport import(state);
     import.prepare({file}, ui);
-    import.run(ui);
+    import.run({ui, ui});
   }
   auto konto = fd::store::Database::open(state.store, "StammPro.mdb")->openRecordset("select Auf_Nr from Auftraggeber");
   const long aufNr = static_cast<long>(konto["Auf_Nr"].integer());

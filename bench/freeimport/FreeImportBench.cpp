@@ -13,14 +13,22 @@
 
 namespace {
 
-class BenchUi : public fd::UiPort {
+// Answers every question with its default, sets aside a record that fails its check and
+// imports for the first ordering account.
+class BenchUi : public fd::UiPort,
+                public fd::validation::RecipientEditorPort,
+                public fd::freeimport::OrderingAccountPort {
  public:
   fd::Answer ask(const fd::MessageBox& box) override { return box.defaultAnswer; }
-  bool chooseOrderingAccount(fd::RunState& state) override {
-    state.chosenAufNr = 1;
-    state.chosenTextschluessel = "51000";
-    state.accountChosen = true;
-    return true;
+  void progress(int, int, const std::string&) override {}
+  void status(const std::string&) override {}
+  bool cancelRequested() override { return false; }
+  fd::validation::EditorResult editRecipient(const fd::store::ImportRecord& record, const fd::validation::EditorTexts&,
+                                             const std::filesystem::path&) override {
+    return {fd::validation::EditorVerdict::Skipped, record};
+  }
+  std::optional<fd::freeimport::OrderingAccountChoice> chooseOrderingAccount() override {
+    return fd::freeimport::OrderingAccountChoice{1, "51000"};
   }
 };
 
@@ -84,7 +92,7 @@ void BM_VariableLaenge(benchmark::State& state) {
     BenchUi ui;
     const long before = residentMegabytes();
     state.ResumeTiming();
-    const auto result = fd::freeimport::variableLaenge(run, ui, files);
+    const auto result = fd::freeimport::variableLaenge(run, {ui, ui, ui}, files);
     growth = residentMegabytes() - before;
     if (!result.success || result.stored != lines) state.SkipWithError("import failed");
   }

@@ -18,6 +18,9 @@ const char* const kKeys[] = {"51000", "05000", "53000", "54000", "04000"};
 class NoUi : public fd::UiPort {
  public:
   fd::Answer ask(const fd::MessageBox& box) override { return box.defaultAnswer; }
+  void progress(int, int, const std::string&) override {}
+  void status(const std::string&) override {}
+  bool cancelRequested() override { return false; }
 };
 
 std::filesystem::path freshFolder(const std::string& name) {

@@ -40,7 +40,7 @@ void BM_Methode(benchmark::State& state) {
 BENCHMARK(BM_Methode)->DenseRange(0, 98);
 
 // Every code the rule set implements, in random order.
-std::vector<fd::validation::MethodCode> gemischteMethoden(fd::validation::Pruefzifferregeln regeln, std::size_t anzahl) {
+std::vector<fd::validation::MethodCode> gemischteMethoden(fd::Pruefzifferregeln regeln, std::size_t anzahl) {
   std::vector<fd::validation::MethodCode> umgesetzt;
   for (char erste : std::string("0123456789ABCDE")) {
     for (char zweite = '0'; zweite <= '9'; ++zweite) {
@@ -55,7 +55,7 @@ std::vector<fd::validation::MethodCode> gemischteMethoden(fd::validation::Pruefz
 }
 
 void BM_MischungAllerMethoden(benchmark::State& state) {
-  const auto regeln = static_cast<fd::validation::Pruefzifferregeln>(state.range(0));
+  const auto regeln = static_cast<fd::Pruefzifferregeln>(state.range(0));
   const std::vector<std::string> nummern = kontonummern(4096);
   const std::vector<fd::validation::MethodCode> methoden = gemischteMethoden(regeln, nummern.size());
   std::size_t n = 0;
@@ -64,11 +64,11 @@ void BM_MischungAllerMethoden(benchmark::State& state) {
     n = (n + 1) % nummern.size();
   }
   state.SetItemsProcessed(state.iterations());
-  state.SetLabel(fd::validation::displayName(regeln));
+  state.SetLabel(fd::displayName(regeln));
 }
 BENCHMARK(BM_MischungAllerMethoden)
-    ->Arg(static_cast<int>(fd::validation::Pruefzifferregeln::Stand2002))
-    ->Arg(static_cast<int>(fd::validation::Pruefzifferregeln::Aktuell));
+    ->Arg(static_cast<int>(fd::Pruefzifferregeln::Stand2002))
+    ->Arg(static_cast<int>(fd::Pruefzifferregeln::Aktuell));
 
 void BM_IbanBerechnen(benchmark::State& state) {
   const std::vector<std::string> nummern = kontonummern(4096);

@@ -118,13 +118,4 @@ void enableHbciForAll(const TempDataFolder& data) {
   data.open("StammPro.mdb")->execute("update Auftraggeber set HBCI = true");
 }
 
-int EditorUi::editRecipient(RunState& state, const std::string& skipFile) {
-  editorShown.push_back(state.editorTexts);
-  skipFiles.push_back(skipFile);
-  if (editor.empty()) return 1;
-  auto action = editor.front();
-  editor.pop_front();
-  return action(state);
-}
-
 }  // namespace fd::test

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Fremddatei/importing/ImportRun.h"
 #include "Fremddatei/session/RunState.h"
+#include "tests/support/ScriptedRecipientEditor.h"
 #include "tests/support/TestSupport.h"
 
 namespace fd::test {
@@ -55,15 +57,10 @@ long addHbciOrderingAccount(const TempDataFolder& data, const std::string& bezei
 // Marks every ordering account for HBCI so that the channel choice succeeds.
 void enableHbciForAll(const TempDataFolder& data);
 
-// The recipient editor answered from a queue of actions on the run state (each returns the
-// verdict); without actions the record is skipped (1). The texts each opening showed are
-// recorded.
-class EditorUi : public ScriptedUi {
+// Messages and the recipient editor of an import, both scripted.
+class EditorUi : public ScriptedUi, public ScriptedRecipientEditor {
  public:
-  std::deque<std::function<int(RunState&)>> editor;
-  std::vector<RunState::EditorTexts> editorShown;
-  std::vector<std::string> skipFiles;
-  int editRecipient(RunState& state, const std::string& skipFile) override;
+  importing::ImportPorts ports() { return {*this, *this}; }
 };
 
 }  // namespace fd::test

@@ -30,7 +30,7 @@ class DtausImportTest : public ::testing::Test {
     DtausImport imp(state, heute);
     EXPECT_TRUE(imp.prepare(files, ui));
     totals = imp.totals();
-    return imp.run(ui);
+    return imp.run(ui.ports());
   }
 
   long count(const std::string& sql) {
@@ -163,7 +163,7 @@ TEST_F(DtausImportTest, WrongCheckDigitsAreStoredWhenTheCheckIsOff) {
   state.PruefungAn = false;
   auto lauf = import({write("pz.dta", test::logicalFile({eur(test::invalidKonto00(), 100)}))});
   EXPECT_EQ(lauf.gespeichert, 1);
-  EXPECT_TRUE(ui.editorShown.empty());
+  EXPECT_TRUE(ui.shownTexts.empty());
 }
 
 TEST_F(DtausImportTest, RejectedRecordGoesToTheErrorFileAndTheSummary) {
@@ -174,11 +174,11 @@ TEST_F(DtausImportTest, RejectedRecordGoesToTheErrorFileAndTheSummary) {
   EXPECT_EQ(lauf.gespeichert, 1);
   EXPECT_EQ(lauf.abgelehnt, 1);
 
-  ASSERT_EQ(ui.editorShown.size(), 1u);
-  EXPECT_EQ(ui.editorShown[0].caption, "Bearbeiten: Empfänger");
-  EXPECT_EQ(ui.editorShown[0].heading, "Bei der Kontonummerprüfung wurde ein Fehler festgestellt: Prüfziffer falsch!");
+  ASSERT_EQ(ui.shownTexts.size(), 1u);
+  EXPECT_EQ(ui.shownTexts[0].caption, "Bearbeiten: Empfänger");
+  EXPECT_EQ(ui.shownTexts[0].heading, "Bei der Kontonummerprüfung wurde ein Fehler festgestellt: Prüfziffer falsch!");
   const auto errorFile = folder.path() / "FehlerImport03122026.txt";
-  EXPECT_EQ(ui.skipFiles[0], errorFile.string());
+  EXPECT_EQ(ui.skipFiles[0], errorFile);
   EXPECT_EQ(test::readFile(errorFile), test::cSatz(bad) + "\n");
 
   ASSERT_GE(ui.shown.size(), 2u);
@@ -194,18 +194,18 @@ TEST_F(DtausImportTest, PaymentsPassingUncheckedAreCountedInTheSummaryUnderTheRu
   state.PruefungAn = true;
   auto lauf = import({write("a2.dta", test::logicalFile({eur("1234567890", 100), eur("3456789012", 200)}))});
   EXPECT_EQ(lauf.gespeichert, 2);
-  EXPECT_TRUE(ui.editorShown.empty());
+  EXPECT_TRUE(ui.shownTexts.empty());
   EXPECT_NE(ui.transcript().find("\n\nPrüfzifferregeln: Stand 2002\n2 Zahlungen wurden ohne Kontonummerprüfung "
                                  "übernommen (Prüfziffermethode der Bank nicht umgesetzt)."),
             std::string::npos)
       << ui.transcript();
 
   // the current rules check the bank's method: the wrong account goes to the editor
-  state.pruefzifferregeln = validation::Pruefzifferregeln::Aktuell;
+  state.pruefzifferregeln = Pruefzifferregeln::Aktuell;
   ui = test::EditorUi();
   lauf = import({write("a2-aktuell.dta", test::logicalFile({eur("1234567890", 100), eur("3456789012", 200)}))});
   EXPECT_EQ(lauf.gespeichert, 1);
-  EXPECT_EQ(ui.editorShown.size(), 1u);
+  EXPECT_EQ(ui.shownTexts.size(), 1u);
   EXPECT_EQ(ui.transcript().find("ohne Kontonummerprüfung"), std::string::npos);
 }
 
@@ -214,16 +214,15 @@ TEST_F(DtausImportTest, RecipientCorrectedAfterABankFailureIsStoredWithoutCheckD
   Posten debit = eur(test::invalidKonto00(), 100);
   debit.blz = "99999999";
   debit.key = "05000";
-  ui.editor.push_back([](RunState& s) {
-    s.record.BLZ = "37040044";
-    s.record.Bank = "COMMERZBANK KOELN";
-    return 2;
-  });
+  ui.replies.push_back(test::correctedBy([](store::ImportRecord& r) {
+    r.BLZ = "37040044";
+    r.Bank = "COMMERZBANK KOELN";
+  }));
   auto lauf = import({write("blz.dta", test::logicalFile({debit}))});
   EXPECT_EQ(lauf.gespeichert, 1);
-  ASSERT_EQ(ui.editorShown.size(), 1u);
-  EXPECT_EQ(ui.editorShown[0].caption, "Bearbeiten: Zahlungspflichtiger");
-  EXPECT_EQ(ui.editorShown[0].heading, "Bankleitzahlprüfung wurde ein Fehler festgestellt: BLZ falsch!");
+  ASSERT_EQ(ui.shownTexts.size(), 1u);
+  EXPECT_EQ(ui.shownTexts[0].caption, "Bearbeiten: Zahlungspflichtiger");
+  EXPECT_EQ(ui.shownTexts[0].heading, "Bankleitzahlprüfung wurde ein Fehler festgestellt: BLZ falsch!");
   EXPECT_EQ(ui.shown[0].text,
             "Bei der Bankleitzahlprüfung wurde ein Fehler festgestellt: BLZ falsch!\n\n"
             "Tragen Sie bitte in der nachfolgenden Maske die BLZ richtig ein.");
@@ -253,7 +252,7 @@ TEST_F(DtausImportTest, StopInMidRunKeepsNothing) {
   StoppingUi stopping;
   DtausImport imp(state, store::Datum{3, 12, 2026});
   ASSERT_TRUE(imp.prepare({write("drei.dta", test::logicalFile({eur("1", 1), eur("2", 2), eur("3", 3)}))}, stopping));
-  EXPECT_EQ(imp.run(stopping).ergebnis, DtausImport::Ergebnis::Abgebrochen);
+  EXPECT_EQ(imp.run(stopping.ports()).ergebnis, DtausImport::Ergebnis::Abgebrochen);
   EXPECT_EQ(count("select * from Zahlungen"), 0);
 }
 

@@ -8,34 +8,27 @@
 #include "Fremddatei/session/RunState.h"
 #include "Fremddatei/freeimport/FreeImport.h"
 #include "Fremddatei/store/Encoding.h"
+#include "tests/support/ScriptedRecipientEditor.h"
 #include "tests/support/TestSupport.h"
 
 namespace fd::freeimport::test {
 
-class ImportUi : public fd::test::ScriptedUi {
+// Messages, the recipient editor and the ordering-account choice of an import, scripted.
+class ImportUi : public fd::test::ScriptedUi,
+                 public fd::test::ScriptedRecipientEditor,
+                 public OrderingAccountPort {
  public:
   bool chooseAccount = true;
   long aufNr = 1;
   std::string textKey = "51000";
-  std::deque<int> verdicts;  // editor answers; 1 (set aside) when empty
-  int editorCalls = 0;
   int accountChoices = 0;
 
-  bool chooseOrderingAccount(RunState& state) override {
+  std::optional<OrderingAccountChoice> chooseOrderingAccount() override {
     ++accountChoices;
-    if (!chooseAccount) return false;
-    state.chosenAufNr = aufNr;
-    state.chosenTextschluessel = textKey;
-    state.accountChosen = true;
-    return true;
+    if (!chooseAccount) return std::nullopt;
+    return OrderingAccountChoice{aufNr, textKey};
   }
-  int editRecipient(RunState&, const std::string&) override {
-    ++editorCalls;
-    if (verdicts.empty()) return 1;
-    const int v = verdicts.front();
-    verdicts.pop_front();
-    return v;
-  }
+  FreeImportPorts ports() { return {*this, *this, *this}; }
 };
 
 class FreeImportFixture {
@@ -108,7 +101,7 @@ inline long FreeImportFixture::addOrderingAccount(const std::string& konto, cons
 inline FreeImportResult FreeImportFixture::import(const std::string& profile, const std::string& data) {
   fd::test::writeFile(files.profile, profile);
   fd::test::writeFile(files.data, data);
-  return importWithProfile(state, ui, files, today);
+  return importWithProfile(state, ui.ports(), files, today);
 }
 
 inline std::vector<std::string> FreeImportFixture::payments(const std::string& columns) const {

@@ -73,7 +73,7 @@ TEST_F(FreeImportTest, RejectedRecordGoesToTheErrorFileAsRead) {
   ASSERT_TRUE(result.success);
   EXPECT_EQ(result.stored, 1);
   EXPECT_EQ(result.rejected, 1);
-  EXPECT_EQ(ui.editorCalls, 1);
+  EXPECT_EQ(ui.shownRecords.size(), 1u);
   EXPECT_EQ(readFile(files.errorFile), line + "\n");
   const std::string transcript = ui.transcript();
   EXPECT_NE(transcript.find("BLZ falsch!"), std::string::npos);
@@ -157,16 +157,46 @@ TEST_F(FreeImportTest, FixedWidthFile) {
   EXPECT_EQ(rs["E_Ort"].text(), "");
 }
 
+// The editor's answer decides each record on its own: the corrected record is stored as the
+// editor left it, the one set aside goes to the error file as read, and the next record
+// reads its own fields again.
+TEST_F(FreeImportTest, EditorVerdictsCorrectAndSetAsideRecordByRecord) {
+  const std::string wrongBank = "Erste;Ort;111;99999999;5,00;EUR;a";
+  const std::string setAsideLine = "Zweite;Ort;222;88888888;6,00;EUR;b";
+  ui.replies = {fd::test::correctedBy([](store::ImportRecord& r) {
+                  r.BLZ = "60020030";
+                  r.Bank = "BW BANK STUTTGART";
+                }),
+                fd::test::setAside()};
+  const auto result =
+      import(csvProfile(0), wrongBank + "\r\n" + setAsideLine + "\r\nDritte;Ort;333;37040044;7,00;EUR;c\r\n");
+  ASSERT_TRUE(result.success) << ui.transcript();
+  EXPECT_EQ(result.stored, 2);
+  EXPECT_EQ(result.rejected, 1);
+  ASSERT_EQ(ui.shownRecords.size(), 2u);
+  EXPECT_EQ(ui.shownRecords[0].BLZ, "99999999");
+  EXPECT_EQ(ui.shownRecords[0].Bank, "???");
+  EXPECT_EQ(ui.shownTexts[0].caption, "Bearbeiten: Empfänger");
+  EXPECT_EQ(ui.skipFiles[0], files.errorFile);
+  EXPECT_EQ(payments("BetragEURO"), (std::vector<std::string>{"5", "7"}));
+  auto recipients = folder.open("StammPro.mdb")->openRecordset("select E_BLZ, E_Bank from EmpfZahlpfl order by lfdNr");
+  EXPECT_EQ(recipients["E_BLZ"].text() + "|" + recipients["E_Bank"].text(), "60020030|BW BANK STUTTGART");
+  recipients.moveNext();
+  EXPECT_EQ(recipients["E_BLZ"].text() + "|" + recipients["E_Bank"].text(), "37040044|COMMERZBANK KOELN");
+  EXPECT_EQ(readFile(files.errorFile), setAsideLine + "\n");
+}
+
 TEST_F(FreeImportTest, FixedWidthAccountKeepsItsDashesForTheChecks) {
   const std::string profile =
       "Fest\r\nZahlungsauftr\xE4ge;fest;0\r\nName;1;10\r\nKonto-Nr;11;10\r\nBLZ;21;8\r\nBetrag gew\xE4hlt;7,50\r\n"
       "W\xE4hrung gew\xE4hlt;EUR\r\n";
-  ui.verdicts = {1};
+  ui.replies = {fd::test::setAside()};
   state.PruefungAn = true;
   const auto result = import(profile, "Schulz    123-456   37040044\r\n");
   ASSERT_TRUE(result.success);
   EXPECT_EQ(result.rejected, 1);
-  EXPECT_EQ(state.record.KontoNr, "123-456");
+  ASSERT_EQ(ui.shownRecords.size(), 1u);
+  EXPECT_EQ(ui.shownRecords[0].KontoNr, "123-456");
   EXPECT_NE(ui.transcript().find("0 Datensätze zum Senden vorbereitet."), std::string::npos) << ui.transcript();
 }
 
@@ -302,7 +332,7 @@ TEST_F(FreeImportSafetyTest, ARefusedRunLeavesThePendingPaymentsOfTheRunBefore) 
   ui.shown.clear();
   fd::test::writeFile(files.profile, csvProfile(0));
   files.data = fifo;
-  const auto result = importWithProfile(state, ui, files, today);
+  const auto result = importWithProfile(state, ui.ports(), files, today);
   EXPECT_FALSE(result.success);
   EXPECT_NE(ui.transcript().find("keine gewöhnliche Datei"), std::string::npos) << ui.transcript();
   EXPECT_EQ(count("select * from Zahlungen where Status = 'fremd'"), 1);

@@ -165,7 +165,7 @@ TEST(ProfileAssistant, FinishingWritesAnAnsiProfileReadableByItsOwnerOnly) {
   AssistantUi ui;
   ui.names = {"Gehälter März"};
 
-  auto written = finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ", "Betrag"}), ui, folder.path());
+  auto written = finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ", "Betrag"}), ui, ui, folder.path());
   ASSERT_TRUE(written);
   EXPECT_EQ(written->filename(), "00000002.@fr");
   EXPECT_TRUE(ui.shown.empty()) << ui.transcript();
@@ -192,16 +192,16 @@ TEST(ProfileAssistant, NothingIsWrittenWhenNameOrAmountIsMissingOrARuleIsBroken)
 
   AssistantUi ui;
   ui.names = {"   "};
-  EXPECT_FALSE(finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ", "Betrag"}), ui, folder.path()));
+  EXPECT_FALSE(finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ", "Betrag"}), ui, ui, folder.path()));
 
   ui.names = {"Doppelt"};
-  EXPECT_FALSE(finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ", "Name"}), ui, folder.path()));
+  EXPECT_FALSE(finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ", "Name"}), ui, ui, folder.path()));
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_TRUE(ui.shown[0].text.starts_with("Sie haben für 2 Spalten den Datentyp 'Name' gewählt!"));
 
   ui.names = {"Ohne Betrag"};
   ui.amounts = {""};  // the amount dialog is cancelled
-  EXPECT_FALSE(finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ"}), ui, folder.path()));
+  EXPECT_FALSE(finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ"}), ui, ui, folder.path()));
   EXPECT_EQ(profiles(), 0);
 }
 
@@ -211,11 +211,11 @@ TEST(ProfileAssistant, FixedAmountAsksForTheCurrencyOnlyWithoutCurrencyColumn) {
   ui.names = {"Fest 1", "Fest 2"};
   ui.amounts = {"100,00", "7,5"};
 
-  auto first = finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ"}), ui, folder.path());
+  auto first = finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ"}), ui, ui, folder.path());
   ASSERT_TRUE(first);
   EXPECT_TRUE(readFile(*first).ends_with("BLZ;3\r\nBetrag gew\xE4hlt;100,00\r\nW\xE4hrung gew\xE4hlt;EUR\r\n"));
 
-  auto second = finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ", "Währung"}), ui, folder.path());
+  auto second = finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ", "Währung"}), ui, ui, folder.path());
   ASSERT_TRUE(second);
   EXPECT_TRUE(readFile(*second).ends_with("W\xE4hrung;4;DM;EURO;EUR\r\nBetrag gew\xE4hlt;7,5\r\n"));
   EXPECT_EQ(ui.currencyAsked, (std::vector<bool>{true, false}));
@@ -225,9 +225,9 @@ TEST(ProfileAssistant, FinishingAgainReplacesTheProfileOfThisRun) {
   TempDataFolder folder;
   AssistantUi ui;
   ui.names = {"Erst", "Dann"};
-  auto first = finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ", "Betrag"}), ui, folder.path());
+  auto first = finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ", "Betrag"}), ui, ui, folder.path());
   ASSERT_TRUE(first);
-  auto again = finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ", "Betrag"}), ui, folder.path(), *first);
+  auto again = finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ", "Betrag"}), ui, ui, folder.path(), *first);
   EXPECT_EQ(again, first);
   EXPECT_TRUE(readFile(*first).starts_with("Dann\r\n"));
   EXPECT_EQ(smallestFreeProfileNumber(folder.path()), 2);
@@ -316,7 +316,7 @@ TEST(ProfileAssistant, FixedProfileWithFixedAmountReadsBackWithTheSameMeaning) {
   ui.names = {"MS-Excel CSV fest"};
   ui.amounts = {"1.234,50"};
   ui.currency = "EUR";
-  auto file = finishMapping(draft, ui, folder.path());
+  auto file = finishMapping(draft, ui, ui, folder.path());
   ASSERT_TRUE(file) << ui.transcript();
   const Profile read = readProfile(*file);
   expectSameMeaning(buildProfile(draft, "MS-Excel CSV fest", "1.234,50", "EUR"), read);
@@ -372,7 +372,7 @@ TEST(ProfileAssistant, ANameAnotherProfileHasIsRefusedAndOfferedAgain) {
   fd::test::writeFile(folder.path() / "00000001.@fr", "Lieferanten\r\nZahlungsauftr\xE4ge;variabel;0\r\n");
   test::AssistantUi ui;
   ui.names = {" lieferanten ", "Lieferanten 2"};
-  auto written = finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ", "Betrag"}), ui, folder.path());
+  auto written = finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ", "Betrag"}), ui, ui, folder.path());
   ASSERT_TRUE(written);
   EXPECT_EQ(ui.offeredNames, (std::vector<std::string>{"", " lieferanten "}));
   EXPECT_EQ(ui.transcript(),
@@ -383,7 +383,7 @@ TEST(ProfileAssistant, ANameAnotherProfileHasIsRefusedAndOfferedAgain) {
   // the profile being rewritten may keep its own name
   ui.names = {"Lieferanten 2"};
   ui.shown.clear();
-  EXPECT_EQ(finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ", "Betrag"}), ui, folder.path(), *written),
+  EXPECT_EQ(finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ", "Betrag"}), ui, ui, folder.path(), *written),
             written);
   EXPECT_TRUE(ui.shown.empty()) << ui.transcript();
 }

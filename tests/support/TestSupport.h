@@ -36,6 +36,9 @@ class ScriptedUi : public UiPort {
   std::deque<Answer> answers;
   std::vector<MessageBox> shown;
   Answer ask(const MessageBox& box) override;
+  void progress(int /*value*/, int /*maximum*/, const std::string& /*bar*/ = {}) override {}
+  void status(const std::string& /*text*/) override {}
+  bool cancelRequested() override { return false; }
   // The texts of all messages shown so far, one per line.
   std::string transcript() const;
 };

@@ -12,6 +12,7 @@ class RecipientEditorTest : public ::testing::Test {
   test::TempDataFolder data;
   test::ScriptedUi ui;
   RunState state;
+  store::ImportRecord record;
   std::optional<BankDirectory> directory;
 
   void SetUp() override {
@@ -19,10 +20,9 @@ class RecipientEditorTest : public ::testing::Test {
     importBankDirectory(data.config(), data.path() / "blz.txt");
     directory = BankDirectory::open(data.config());
     state.PruefungAn = true;
-    state.editorVerdict = kPassed;
   }
 
-  RecipientEditor editor() { return RecipientEditor(state, *directory, ui); }
+  RecipientEditor editor() { return RecipientEditor(state, *directory, ui, record); }
 
   static RecipientFields valid() { return {"Max Mustermann", "Berlin", "9290701", "10050000", ""}; }
 };
@@ -54,63 +54,72 @@ TEST_F(RecipientEditorTest, ChecksInOrderKeepTheWindowOpen) {
       {{"Max", "", "9290701", "1005000", ""}, "Stellenzahl falsch! BLZ muß 8-stellig eingegeben werden!"},
       {{"Max", "", "9290701", "10050001", ""}, "Falsche Bankleitzahl!"},
   };
+  RecipientEditor open = editor();
   for (auto& c : cases) {
     ui.shown.clear();
-    EXPECT_FALSE(editor().weiter(c.fields)) << c.message;
+    EXPECT_FALSE(open.weiter(c.fields)) << c.message;
     ASSERT_EQ(ui.shown.size(), 1u) << c.message;
     EXPECT_EQ(ui.shown[0].text, c.message);
     EXPECT_EQ(ui.shown[0].title, "Speichern...");
     EXPECT_EQ(ui.shown[0].icon, Icon::Exclamation);
   }
-  EXPECT_EQ(state.editorVerdict, kPassed);
-  EXPECT_EQ(state.record.Name, "");
+  EXPECT_EQ(open.result().verdict, EditorVerdict::Skipped);
+  EXPECT_EQ(open.result().record.Name, "");
 }
 
 TEST_F(RecipientEditorTest, WeiterSavesFixedWidthFieldsWithTheDirectorysBankName) {
   RecipientFields f = valid();
   f.Anschrift = "Ein Ortsname, der viel zu lang ist";
-  ASSERT_TRUE(editor().weiter(f));
+  record.Textschluessel = "51000";
+  RecipientEditor open = editor();
+  ASSERT_TRUE(open.weiter(f));
   EXPECT_TRUE(ui.shown.empty());
-  EXPECT_EQ(state.editorVerdict, kCorrected);
-  EXPECT_EQ(state.record.Name, "Max Mustermann             ");
-  EXPECT_EQ(state.record.Ort, "Ein Ortsname, der viel zu l");
-  EXPECT_EQ(state.record.KontoNr, "9290701   ");
-  EXPECT_EQ(state.record.BLZ, "10050000");
-  EXPECT_EQ(state.record.Bank, "Berliner Sparkasse         ");
+  const EditorResult& saved = open.result();
+  EXPECT_EQ(saved.verdict, EditorVerdict::Corrected);
+  EXPECT_EQ(saved.record.Name, "Max Mustermann             ");
+  EXPECT_EQ(saved.record.Ort, "Ein Ortsname, der viel zu l");
+  EXPECT_EQ(saved.record.KontoNr, "9290701   ");
+  EXPECT_EQ(saved.record.BLZ, "10050000");
+  EXPECT_EQ(saved.record.Bank, "Berliner Sparkasse         ");
+  EXPECT_EQ(saved.record.Textschluessel, "51000");  // the fields the editor does not show stay
   EXPECT_EQ(f.Bank, "Berliner Sparkasse");
-  EXPECT_EQ(state.currentBank.pz, 0);
 }
 
 TEST_F(RecipientEditorTest, WrongCheckDigitAsksWhenChecksAreOn) {
   RecipientFields f = valid();
   f.KontoNr = "9290702";
 
+  RecipientEditor open = editor();
   ui.answers = {Answer::No};
-  EXPECT_FALSE(editor().weiter(f));
+  EXPECT_FALSE(open.weiter(f));
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].title, "Prüfziffernberechnung");
   EXPECT_EQ(ui.shown[0].text,
             "Bei der Kontonummerprüfung wurde ein Fehler festgestellt: Prüfziffer falsch!\n\n Trotzdem speichern?");
   EXPECT_EQ(ui.shown[0].buttons, Buttons::YesNo);
   EXPECT_EQ(ui.shown[0].defaultAnswer, Answer::No);
-  EXPECT_EQ(state.editorVerdict, kPassed);
+  EXPECT_EQ(open.result().verdict, EditorVerdict::Skipped);
 
   ui.answers = {Answer::Yes};
-  EXPECT_TRUE(editor().weiter(f));
-  EXPECT_EQ(state.record.KontoNr, "9290702   ");
-  EXPECT_EQ(state.editorVerdict, kCorrected);
+  EXPECT_TRUE(open.weiter(f));
+  EXPECT_EQ(open.result().record.KontoNr, "9290702   ");
+  EXPECT_EQ(open.result().verdict, EditorVerdict::Corrected);
 
   state.PruefungAn = false;
   ui.shown.clear();
   f.KontoNr = "9290703";
-  EXPECT_TRUE(editor().weiter(f));
+  RecipientEditor unchecked = editor();
+  EXPECT_TRUE(unchecked.weiter(f));
   EXPECT_TRUE(ui.shown.empty());
-  EXPECT_EQ(state.record.KontoNr, "9290703   ");
+  EXPECT_EQ(unchecked.result().record.KontoNr, "9290703   ");
 }
 
 TEST_F(RecipientEditorTest, SkipNeedsNoChecks) {
-  editor().ueberspringen();
-  EXPECT_EQ(state.editorVerdict, kSkipped);
+  RecipientEditor open = editor();
+  RecipientFields f = valid();
+  ASSERT_TRUE(open.weiter(f));  // saved, then set aside after all
+  open.ueberspringen();
+  EXPECT_EQ(open.result().verdict, EditorVerdict::Skipped);
   EXPECT_TRUE(ui.shown.empty());
 }
 
@@ -123,19 +132,17 @@ TEST_F(RecipientEditorTest, LeavingTheBankCodeShowsTheBankOrQuestionMarks) {
   f.BLZ = "20040000";
   editor().leaveBLZ(f);
   EXPECT_EQ(f.Bank, "Commerzbank Hamburg");
-  EXPECT_EQ(state.currentBank.pz, 13);
   f.BLZ = "20040001";
   editor().leaveBLZ(f);
   EXPECT_EQ(f.Bank, "???");
-  EXPECT_EQ(state.currentBank.BankName, "Commerzbank Hamburg");
 }
 
 TEST_F(RecipientEditorTest, OpensWithTheRecordAsItWillBeStored) {
-  state.record.Name = "M\xfcller & S\xf6hne GmbH       ";  // as read from an ANSI file
-  state.record.Ort = "Stra\xdf" "e #5";
-  state.record.KontoNr = "9290701   ";
-  state.record.BLZ = "10050000";
-  state.record.Bank = "Berliner Sparkasse         ";
+  record.Name = "M\xfcller & S\xf6hne GmbH       ";  // as read from an ANSI file
+  record.Ort = "Stra\xdf" "e #5";
+  record.KontoNr = "9290701   ";
+  record.BLZ = "10050000";
+  record.Bank = "Berliner Sparkasse         ";
   RecipientFields f = editor().fieldsFromRecord();
   EXPECT_EQ(f.NameEins, "Mueller & Soehne GmbH");
   EXPECT_EQ(f.Anschrift, "Strasse  5");

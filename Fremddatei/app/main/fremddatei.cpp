@@ -18,13 +18,14 @@
 #include "Fremddatei/dtaus/ui/f_ImpDTA.h"
 #include "Fremddatei/execution/ui/f_AusZahlungenausfuehren.h"
 #include "Fremddatei/freeimport/ui/Assistant.h"
-#include "Fremddatei/freeimport/ui/FreeImportQtUi.h"
+#include "Fremddatei/freeimport/ui/QtOrderingAccount.h"
 #include "Fremddatei/freeimport/ui/f_freiImprt.h"
 #include "Fremddatei/freeimport/ui/f_openDatei.h"
 #include "Fremddatei/results/ui/f_Ergebnis.h"
 #include "Fremddatei/results/ui/xDruckenZa.h"
 #include "Fremddatei/store/Schema.h"
 #include "Fremddatei/importing/ui/PaymentGrids.h"
+#include "Fremddatei/validation/ui/QtRecipientEditor.h"
 
 namespace {
 
@@ -46,6 +47,18 @@ void planExecution(fd::RunState& state, fd::store::ui::PaymentGridsWidget& grids
   if (state.executionCompleted) grids.reload(state);
 }
 
+// The windows' answers to a free-format import: message boxes, the recipient editor and the
+// ordering-account choice, each over parent.
+struct FreeImportWindowPorts {
+  FreeImportWindowPorts(const fd::RunState& state, QWidget* parent)
+      : ui(parent), editor(state, parent), orderingAccount(state, ui, parent) {}
+  fd::freeimport::FreeImportPorts ports() { return {ui, editor, orderingAccount}; }
+
+  fd::QtUiPort ui;
+  fd::validation::QtRecipientEditor editor;
+  fd::freeimport::ui::QtOrderingAccount orderingAccount;
+};
+
 // The windows of the import chains, opened from the main window.
 class ProgramWindows : public fd::ChildWindows {
  public:
@@ -56,18 +69,18 @@ class ProgramWindows : public fd::ChildWindows {
   }
 
   void openFreeImport(fd::RunState& state, const std::filesystem::path& profile, QWidget* parent) override {
-    fd::freeimport::ui::FreeImportQtUi ui(parent);
-    auto files = fd::freeimport::ui::chooseDataFiles(state, ui, parent);
+    FreeImportWindowPorts answers(state, parent);
+    auto files = fd::freeimport::ui::chooseDataFiles(state, answers.ui, parent);
     if (files.empty()) return;
-    fd::freeimport::ui::f_freiImprt window(state, ui, profile, files.front(), parent);
+    fd::freeimport::ui::f_freiImprt window(state, answers.ports(), profile, files.front(), parent);
     QObject::connect(&window, &fd::freeimport::ui::f_freiImprt::executionRequested, &window,
                      [&] { planExecution(state, *window.paymentGrids(), &window); });
     window.exec();
   }
 
   void openAssistant(fd::RunState& state, QWidget* parent) override {
-    fd::freeimport::ui::FreeImportQtUi ui(parent);
-    fd::freeimport::ui::runProfileAssistant(state, ui, parent);
+    FreeImportWindowPorts answers(state, parent);
+    fd::freeimport::ui::runProfileAssistant(state, answers.ports(), parent);
   }
 };
 

@@ -15,10 +15,11 @@
 
 #include "Fremddatei/session/ProfileStrings.h"
 #include "Fremddatei/session/ui/ImportRunChecks.h"
+#include "Fremddatei/session/ui/QtUiPort.h"
 #include "Fremddatei/session/ui/WindowUtilities.h"
 #include "Fremddatei/dtaus/ui/f_openDTDA.h"
 #include "Fremddatei/importing/ui/PaymentGrids.h"
-#include "Fremddatei/validation/ui/ValidationQtUi.h"
+#include "Fremddatei/validation/ui/QtRecipientEditor.h"
 
 namespace fd::dtaus::ui {
 
@@ -48,9 +49,14 @@ QString amount(std::uint64_t cents) {
 
 }  // namespace
 
-f_ImpDTA::f_ImpDTA(RunState& state, UiPort& ui, std::vector<std::filesystem::path> files, QWidget* parent,
-                   store::Datum heute)
-    : QDialog(parent), state_(state), ui_(ui), files_(std::move(files)), import_(state, heute) {
+f_ImpDTA::f_ImpDTA(RunState& state, importing::ImportPorts ports, std::vector<std::filesystem::path> files,
+                   QWidget* parent, store::Datum heute)
+    : QDialog(parent),
+      state_(state),
+      ui_(ports.ui),
+      editor_(ports.editor, this),
+      files_(std::move(files)),
+      import_(state, heute) {
   setObjectName("f_ImpDTA");
   setWindowTitle("Fremddatei senden");
   auto* layout = new QVBoxLayout(this);
@@ -172,7 +178,7 @@ void f_ImpDTA::weiter() {
   std::optional<store::PaymentGrids> tabs;
   try {
     lauf_ = worker_.run(ui_, [this, &tabs](UiPort& port) {
-      DtausImport::Lauf lauf = import_.run(port);
+      DtausImport::Lauf lauf = import_.run({port, editor_});
       if (lauf.kanalGewaehlt) tabs = store::ui::PaymentGridsWidget::load(state_, port);
       return lauf;
     });
@@ -207,13 +213,13 @@ void f_ImpDTA::ausfuehren() {
 }
 
 void openDtausImport(RunState& state, QWidget* parent, const std::function<void(f_ImpDTA&)>& execute) {
-  validation::ValidationQtUi chooserUi(parent);
-  f_openDTDA chooser(rememberedImportFolder(kImportPfadDta, state.dataFolder()), chooserUi, parent);
+  QtUiPort ui(parent);
+  f_openDTDA chooser(rememberedImportFolder(kImportPfadDta, state.dataFolder()), ui, parent);
   applyWindowColour(&chooser, state.start.windowColour);
   if (chooser.exec() != QDialog::Accepted || !chooser.confirmed()) return;
 
-  validation::ValidationQtUi ui(parent);
-  f_ImpDTA window(state, ui, chooser.selectedFiles(), parent);
+  validation::QtRecipientEditor editor(state, parent);
+  f_ImpDTA window(state, {ui, editor}, chooser.selectedFiles(), parent);
   QObject::connect(&window, &f_ImpDTA::executionRequested, &window, [&] {
     if (execute) execute(window);
   });

@@ -15,6 +15,7 @@
 #include "Fremddatei/session/ui/WorkerRun.h"
 #include "Fremddatei/store/Datum.h"
 #include "Fremddatei/dtaus/DtausImport.h"
+#include "Fremddatei/validation/ui/QtRecipientEditor.h"
 
 class QLabel;
 class QProgressBar;
@@ -30,10 +31,10 @@ namespace fd::dtaus::ui {
 class f_ImpDTA : public QDialog {
   Q_OBJECT
  public:
-  // files: the chooser's selection. The ui answers the run's questions (the windows' port
-  // with the recipient editor in the module, a script in tests).
-  f_ImpDTA(RunState& state, UiPort& ui, std::vector<std::filesystem::path> files, QWidget* parent = nullptr,
-           store::Datum heute = store::Datum::heute());
+  // files: the chooser's selection. The ports answer the run's questions (message boxes and
+  // the recipient editor in the module, scripts in tests), all on the window thread.
+  f_ImpDTA(RunState& state, importing::ImportPorts ports, std::vector<std::filesystem::path> files,
+           QWidget* parent = nullptr, store::Datum heute = store::Datum::heute());
   ~f_ImpDTA() override;
 
   // Command1x "&Weiter >": runs the import on a worker thread; the window stays live and
@@ -64,6 +65,7 @@ class f_ImpDTA : public QDialog {
 
   RunState& state_;
   UiPort& ui_;
+  validation::EditorOnWindowThread editor_;  // asked from the run's worker thread
   std::vector<std::filesystem::path> files_;
   DtausImport import_;
   DtausImport::Lauf lauf_;

@@ -12,15 +12,15 @@
 
 namespace fd::freeimport::ui {
 
-Assistant::Assistant(RunState& state, UiPort& stepUi, UiPort& importUi, QWidget* parent)
-    : QObject(parent), state_(state), ui_(stepUi), importUi_(importUi), parent_(parent) {
+Assistant::Assistant(RunState& state, ProfileAssistantPort& dialogs, FreeImportPorts importPorts, QWidget* parent)
+    : QObject(parent), state_(state), ui_(importPorts.ui), importPorts_(importPorts), parent_(parent) {
   const std::filesystem::path programFolder = state_.dataFolder();
   chooser_ = new f_openDatei(rememberedImportFolder(kImportPfadAsci, programFolder), ui_, parent);
   step1_ = new f_Assi1(assistant_, parent);
   step2_ = new f_Assi2(assistant_, parent);
   step2v_ = new f_Assi2v(assistant_, parent);
-  step3_ = new f_Assi3(assistant_, ui_, programFolder, parent);
-  step3v_ = new f_Assi3v(assistant_, ui_, programFolder, parent);
+  step3_ = new f_Assi3(assistant_, ui_, dialogs, programFolder, parent);
+  step3v_ = new f_Assi3v(assistant_, ui_, dialogs, programFolder, parent);
 
   connect(chooser_, &QDialog::finished, this, [this] {
     if (chooser_->choiceMade()) fileChosen();
@@ -110,7 +110,7 @@ void Assistant::openImportWindow() {
   if (shown_) shown_->hide();
   shown_ = nullptr;
   delete importWindow_.data();
-  importWindow_ = importWindowFactory_(state_, importUi_, assistant_, parent_);
+  importWindow_ = importWindowFactory_(state_, importPorts_, assistant_, parent_);
   if (!importWindow_) return end();
   // "< Zurück" shows the mapping again before the window closes; any other way out ends.
   connect(importWindow_, &f_freiImprt::backToAssistant, this, &Assistant::backToMapping);
@@ -134,28 +134,28 @@ void Assistant::end() {
   emit finished();
 }
 
-std::string AssistantDialogsUi::askProfileName(const std::string& typed) {
-  f_Assi_Name dialog(outer_, parent_, typed);
-  dialog.exec();
+std::optional<std::string> QtProfileAssistantDialogs::askProfileName(const std::string& typed) {
+  f_Assi_Name dialog(ui_, parent_, typed);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.profileName();
 }
 
-bool AssistantDialogsUi::askFixedAmount(bool askCurrency, std::string& amount, std::string& currency) {
-  f_Assi_Betrag dialog(askCurrency, outer_, parent_);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  amount = dialog.amount();
-  currency = dialog.currency();
-  return true;
+std::optional<FixedAmount> QtProfileAssistantDialogs::askFixedAmount(bool askCurrency) {
+  f_Assi_Betrag dialog(askCurrency, ui_, parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return FixedAmount{dialog.amount(), dialog.currency()};
 }
 
-f_freiImprt* plainImportWindow(RunState& state, UiPort& ui, const AssistantState& assistant, QWidget* parent) {
-  return new f_freiImprt(state, ui, assistant.profilePath.value_or(std::filesystem::path{}), assistant.dataFile(),
+f_freiImprt* plainImportWindow(RunState& state, const FreeImportPorts& ports, const AssistantState& assistant,
+                               QWidget* parent) {
+  return new f_freiImprt(state, ports, assistant.profilePath.value_or(std::filesystem::path{}), assistant.dataFile(),
                          parent);
 }
 
-void runProfileAssistant(RunState& state, UiPort& ui, QWidget* parent, ImportWindowFactory openImportWindow) {
-  AssistantDialogsUi stepUi(ui, parent);
-  Assistant assistant(state, stepUi, ui, parent);
+void runProfileAssistant(RunState& state, const FreeImportPorts& ports, QWidget* parent,
+                         ImportWindowFactory openImportWindow) {
+  QtProfileAssistantDialogs dialogs(ports.ui, parent);
+  Assistant assistant(state, dialogs, ports, parent);
   assistant.setImportWindowFactory(std::move(openImportWindow));
   QEventLoop loop;
   QObject::connect(&assistant, &Assistant::finished, &loop, &QEventLoop::quit);

@@ -12,6 +12,8 @@
 #include "Fremddatei/session/RunState.h"
 #include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/freeimport/AssistantState.h"
+#include "Fremddatei/freeimport/FreeImport.h"
+#include "Fremddatei/freeimport/ProfileAssistantPort.h"
 #include "Fremddatei/freeimport/ui/f_Assi1.h"
 #include "Fremddatei/freeimport/ui/f_Assi2.h"
 #include "Fremddatei/freeimport/ui/f_Assi2v.h"
@@ -28,24 +30,25 @@ namespace fd::freeimport::ui {
 // Opens the import window for the new profile (assistant.profilePath) and the sample file
 // (assistant.dataFile()). A caller that wires the import window's way on to the execution
 // opens it here as it does for an existing profile.
-using ImportWindowFactory =
-    std::function<f_freiImprt*(RunState& state, UiPort& ui, const AssistantState& assistant, QWidget* parent)>;
+using ImportWindowFactory = std::function<f_freiImprt*(RunState& state, const FreeImportPorts& ports,
+                                                       const AssistantState& assistant, QWidget* parent)>;
 
 // The import window with nothing wired to it.
-f_freiImprt* plainImportWindow(RunState& state, UiPort& ui, const AssistantState& assistant, QWidget* parent);
+f_freiImprt* plainImportWindow(RunState& state, const FreeImportPorts& ports, const AssistantState& assistant,
+                               QWidget* parent);
 
 // Runs the assistant for payment orders and returns when its last window has closed (the
-// main window's assistant choice). ui answers the questions of the steps and of the import
-// window; the name and amount dialogs are the assistant's own.
-void runProfileAssistant(RunState& state, UiPort& ui, QWidget* parent,
+// main window's assistant choice). ports.ui answers the steps' messages, ports those of the
+// import window; the name and amount dialogs are the assistant's own.
+void runProfileAssistant(RunState& state, const FreeImportPorts& ports, QWidget* parent,
                          ImportWindowFactory openImportWindow = plainImportWindow);
 
 class Assistant : public QObject {
   Q_OBJECT
  public:
-  // stepUi answers the steps' questions, including askProfileName and askFixedAmount (see
-  // AssistantDialogsUi); importUi those of the import window (account choice, editor).
-  Assistant(RunState& state, UiPort& stepUi, UiPort& importUi, QWidget* parent = nullptr);
+  // importPorts.ui tells the steps' messages, dialogs asks for the profile's name and fixed
+  // amount; importPorts answer the import window (account choice, editor).
+  Assistant(RunState& state, ProfileAssistantPort& dialogs, FreeImportPorts importPorts, QWidget* parent = nullptr);
   ~Assistant() override;
 
   // Opens the file chooser in the remembered folder of free-format files.
@@ -77,7 +80,7 @@ class Assistant : public QObject {
 
   RunState& state_;
   UiPort& ui_;
-  UiPort& importUi_;
+  FreeImportPorts importPorts_;
   QPointer<QWidget> parent_;
   AssistantState assistant_;
   bool running_ = false;
@@ -94,17 +97,16 @@ class Assistant : public QObject {
   QPointer<QWidget> shown_;
 };
 
-// The port of the assistant's steps: the name and amount questions open f_Assi_Name and
-// f_Assi_Betrag, everything else goes to the port of the windows around it.
-class AssistantDialogsUi : public UiPort {
+// The windows' name and amount questions: f_Assi_Name and f_Assi_Betrag, modal over parent;
+// their own messages go to ui.
+class QtProfileAssistantDialogs : public ProfileAssistantPort {
  public:
-  AssistantDialogsUi(UiPort& outer, QWidget* parent) : outer_(outer), parent_(parent) {}
-  Answer ask(const MessageBox& box) override { return outer_.ask(box); }
-  std::string askProfileName(const std::string& typed = {}) override;
-  bool askFixedAmount(bool askCurrency, std::string& amount, std::string& currency) override;
+  QtProfileAssistantDialogs(UiPort& ui, QWidget* parent) : ui_(ui), parent_(parent) {}
+  std::optional<std::string> askProfileName(const std::string& typed) override;
+  std::optional<FixedAmount> askFixedAmount(bool askCurrency) override;
 
  private:
-  UiPort& outer_;
+  UiPort& ui_;
   QPointer<QWidget> parent_;
 };
 

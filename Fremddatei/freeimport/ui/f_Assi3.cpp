@@ -45,9 +45,14 @@ bool isBlank(const std::string& line) { return store::Trimmed(line).empty(); }
 
 }  // namespace
 
-MappingStep::MappingStep(AssistantState& state, UiPort& ui, std::filesystem::path programFolder, bool fixedWidth,
-                         QWidget* parent)
-    : QDialog(parent), state_(state), ui_(ui), programFolder_(std::move(programFolder)), fixedWidth_(fixedWidth) {
+MappingStep::MappingStep(AssistantState& state, UiPort& ui, ProfileAssistantPort& dialogs,
+                         std::filesystem::path programFolder, bool fixedWidth, QWidget* parent)
+    : QDialog(parent),
+      state_(state),
+      ui_(ui),
+      dialogs_(dialogs),
+      programFolder_(std::move(programFolder)),
+      fixedWidth_(fixedWidth) {
   setWindowTitle("Profil-Assistent - Schritt 3 von 3");
   auto* layout = new QVBoxLayout(this);
   addHeading(layout, "Profil-Assistent - Schritt 3 von 3",
@@ -273,7 +278,7 @@ MappingDraft MappingStep::draft() const {
 
 void MappingStep::finish() {
   try {
-    auto written = finishMapping(draft(), ui_, programFolder_, state_.profilePath);
+    auto written = finishMapping(draft(), ui_, dialogs_, programFolder_, state_.profilePath);
     if (!written) return;
     state_.profilePath = *written;
     state_.writtenBy = fixedWidth_ ? "ASSI3" : "ASSI3V";
@@ -283,13 +288,15 @@ void MappingStep::finish() {
   }
 }
 
-f_Assi3::f_Assi3(AssistantState& state, UiPort& ui, std::filesystem::path programFolder, QWidget* parent)
-    : MappingStep(state, ui, std::move(programFolder), true, parent) {
+f_Assi3::f_Assi3(AssistantState& state, UiPort& ui, ProfileAssistantPort& dialogs,
+                 std::filesystem::path programFolder, QWidget* parent)
+    : MappingStep(state, ui, dialogs, std::move(programFolder), true, parent) {
   setObjectName("f_Assi3");
 }
 
-f_Assi3v::f_Assi3v(AssistantState& state, UiPort& ui, std::filesystem::path programFolder, QWidget* parent)
-    : MappingStep(state, ui, std::move(programFolder), false, parent) {
+f_Assi3v::f_Assi3v(AssistantState& state, UiPort& ui, ProfileAssistantPort& dialogs,
+                   std::filesystem::path programFolder, QWidget* parent)
+    : MappingStep(state, ui, dialogs, std::move(programFolder), false, parent) {
   setObjectName("f_Assi3v");
 }
 

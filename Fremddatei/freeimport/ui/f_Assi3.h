@@ -10,6 +10,7 @@
 #include "Fremddatei/freeimport/AssistantSamples.h"
 #include "Fremddatei/freeimport/AssistantState.h"
 #include "Fremddatei/freeimport/FieldMapping.h"
+#include "Fremddatei/freeimport/ProfileAssistantPort.h"
 #include "Fremddatei/freeimport/ui/AssistantWidgets.h"
 
 class QComboBox;
@@ -39,8 +40,9 @@ class MappingStep : public QDialog {
   void abbrechen();
 
  protected:
-  MappingStep(AssistantState& state, UiPort& ui, std::filesystem::path programFolder, bool fixedWidth,
-              QWidget* parent);
+  // ui tells the step's messages; dialogs asks for the profile's name and fixed amount.
+  MappingStep(AssistantState& state, UiPort& ui, ProfileAssistantPort& dialogs, std::filesystem::path programFolder,
+              bool fixedWidth, QWidget* parent);
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -51,6 +53,7 @@ class MappingStep : public QDialog {
 
   AssistantState& state_;
   UiPort& ui_;
+  ProfileAssistantPort& dialogs_;
   const std::filesystem::path programFolder_;
   const bool fixedWidth_;
 
@@ -79,14 +82,16 @@ class MappingStep : public QDialog {
 class f_Assi3 : public MappingStep {
   Q_OBJECT
  public:
-  f_Assi3(AssistantState& state, UiPort& ui, std::filesystem::path programFolder, QWidget* parent = nullptr);
+  f_Assi3(AssistantState& state, UiPort& ui, ProfileAssistantPort& dialogs, std::filesystem::path programFolder,
+          QWidget* parent = nullptr);
 };
 
 // Step 3 for separated files (positions are column numbers).
 class f_Assi3v : public MappingStep {
   Q_OBJECT
  public:
-  f_Assi3v(AssistantState& state, UiPort& ui, std::filesystem::path programFolder, QWidget* parent = nullptr);
+  f_Assi3v(AssistantState& state, UiPort& ui, ProfileAssistantPort& dialogs, std::filesystem::path programFolder,
+           QWidget* parent = nullptr);
 };
 
 }  // namespace fd::freeimport::ui

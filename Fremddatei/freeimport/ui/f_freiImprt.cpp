@@ -36,9 +36,14 @@ void addInfoRow(QTableWidget* grid, const QString& what, const QString& value) {
 
 }  // namespace
 
-f_freiImprt::f_freiImprt(RunState& state, UiPort& ui, std::filesystem::path profile, std::filesystem::path data,
-                         QWidget* parent, store::Datum today)
-    : QDialog(parent), state_(state), ui_(ui), today_(today) {
+f_freiImprt::f_freiImprt(RunState& state, const FreeImportPorts& ports, std::filesystem::path profile,
+                         std::filesystem::path data, QWidget* parent, store::Datum today)
+    : QDialog(parent),
+      state_(state),
+      ui_(ports.ui),
+      editor_(ports.editor, this),
+      orderingAccount_(ports.orderingAccount, this),
+      today_(today) {
   setObjectName("f_freiImprt");
   setWindowTitle("Fremddatei senden");
 
@@ -172,8 +177,9 @@ void f_freiImprt::weiter() {
 }
 
 FreeImportResult f_freiImprt::runImport(UiPort& port, std::optional<store::PaymentGrids>& tabs) {
+  const FreeImportPorts ports{port, editor_, orderingAccount_};
   FreeImportResult result =
-      fixedWidth_ ? festeLaenge(state_, port, files_, today_) : variableLaenge(state_, port, files_, today_);
+      fixedWidth_ ? festeLaenge(state_, ports, files_, today_) : variableLaenge(state_, ports, files_, today_);
   if (!result.success) return result;
   if (result.lateEuro) {
     port.tell("Zum 01.01.2002 können Zahlungsaufträge nur noch in der Währung EUR abgewickelt werden.",

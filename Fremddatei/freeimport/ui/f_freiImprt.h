@@ -14,6 +14,8 @@
 #include "Fremddatei/store/Datum.h"
 #include "Fremddatei/store/Totals.h"
 #include "Fremddatei/freeimport/FreeImport.h"
+#include "Fremddatei/freeimport/ui/QtOrderingAccount.h"
+#include "Fremddatei/validation/ui/QtRecipientEditor.h"
 
 class QLabel;
 class QProgressBar;
@@ -29,10 +31,11 @@ namespace fd::freeimport::ui {
 class f_freiImprt : public QDialog {
   Q_OBJECT
  public:
-  // profile: the profile file (program folder + name); data: the file to import. The ui
-  // answers the run's questions (FreeImportQtUi in the module, a script in tests).
-  f_freiImprt(RunState& state, UiPort& ui, std::filesystem::path profile, std::filesystem::path data,
-              QWidget* parent = nullptr, store::Datum today = store::Datum::heute());
+  // profile: the profile file (program folder + name); data: the file to import. The ports
+  // answer the run's questions (message boxes, f_Empfdat and f_Auftraggeber in the module,
+  // scripts in tests), all on the window thread.
+  f_freiImprt(RunState& state, const FreeImportPorts& ports, std::filesystem::path profile,
+              std::filesystem::path data, QWidget* parent = nullptr, store::Datum today = store::Datum::heute());
   ~f_freiImprt() override;
 
   // "Weiter >" (Befehl2): runs the import once, on a worker thread; the window stays live
@@ -67,6 +70,9 @@ class f_freiImprt : public QDialog {
 
   RunState& state_;
   UiPort& ui_;
+  // the questions the run's worker thread asks, answered on the window thread
+  validation::EditorOnWindowThread editor_;
+  OrderingAccountOnWindowThread orderingAccount_;
   FreeImportFiles files_;
   store::Datum today_;
   bool activated_ = false;

@@ -15,6 +15,10 @@ class QtUiPort : public UiPort {
   explicit QtUiPort(QWidget* parent) : parent_(parent) {}
 
   Answer ask(const MessageBox& box) override;
+  // What runs on the window thread is short: no bar, no status line, nothing to stop.
+  void progress(int /*value*/, int /*maximum*/, const std::string& /*bar*/ = {}) override {}
+  void status(const std::string& /*text*/) override {}
+  bool cancelRequested() override { return false; }
 
  private:
   QPointer<QWidget> parent_;

@@ -37,19 +37,6 @@ class WorkerPort : public UiPort {
   }
   bool cancelRequested() override { return stop_.stop_requested(); }
 
-  std::string askProfileName(const std::string& typed) override {
-    return onWindowThread(&window_, [&] { return windows_.askProfileName(typed); });
-  }
-  bool askFixedAmount(bool askCurrency, std::string& amount, std::string& currency) override {
-    return onWindowThread(&window_, [&] { return windows_.askFixedAmount(askCurrency, amount, currency); });
-  }
-  int editRecipient(RunState& state, const std::string& skipFile) override {
-    return onWindowThread(&window_, [&] { return windows_.editRecipient(state, skipFile); });
-  }
-  bool chooseOrderingAccount(RunState& state) override {
-    return onWindowThread(&window_, [&] { return windows_.chooseOrderingAccount(state); });
-  }
-
  private:
   UiPort& windows_;
   QObject& window_;

@@ -84,7 +84,7 @@ xOptionen::xOptionen(RunState& state, QWidget* parent) : QDialog(parent), state_
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   (state_.channelPreference == 'T' ? tOnline_ : hbci_)->setChecked(true);
-  (state_.pruefzifferregeln == validation::Pruefzifferregeln::Aktuell ? aktuell_ : stand2002_)->setChecked(true);
+  (state_.pruefzifferregeln == Pruefzifferregeln::Aktuell ? aktuell_ : stand2002_)->setChecked(true);
   applyWindowColour(this, state_.start.windowColour);
 
   adjustSize();
@@ -95,9 +95,9 @@ xOptionen::xOptionen(RunState& state, QWidget* parent) : QDialog(parent), state_
 void xOptionen::store() {
   state_.channelPreference = tOnline_->isChecked() ? 'T' : 'H';
   state_.pruefzifferregeln =
-      aktuell_->isChecked() ? validation::Pruefzifferregeln::Aktuell : validation::Pruefzifferregeln::Stand2002;
+      aktuell_->isChecked() ? Pruefzifferregeln::Aktuell : Pruefzifferregeln::Stand2002;
   try {
-    writeProfileString(kProfileSection, validation::kPruefzifferregelnKey, settingText(state_.pruefzifferregeln));
+    writeProfileString(kProfileSection, kPruefzifferregelnKey, settingText(state_.pruefzifferregeln));
   } catch (const std::exception& e) {
     // the choice holds for this run all the same
     QMessageBox::warning(this, "Optionen", QString::fromStdString(e.what()));

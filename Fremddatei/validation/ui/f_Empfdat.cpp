@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>  // complete type for the owned port
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
@@ -39,24 +38,24 @@ QLineEdit* digitField(QWidget* parent, const char* name, int width) {
 
 }  // namespace
 
-f_Empfdat::f_Empfdat(RunState& state, const BankDirectory& directory, const std::string& skipFile, UiPort* ui,
-                     QWidget* parent)
+f_Empfdat::f_Empfdat(const RunState& state, const BankDirectory& directory, store::ImportRecord record,
+                     const EditorTexts& texts, const std::filesystem::path& skipFile, UiPort* ui, QWidget* parent)
     : QDialog(parent),
       state_(state),
       directory_(directory),
       ownUi_(ui ? nullptr : std::make_unique<QtUiPort>(this)),
-      editor_(state, directory, ui ? *ui : *ownUi_) {
+      editor_(state, directory, ui ? *ui : *ownUi_, std::move(record)) {
   static const std::string caption = "Bearbeiten: Empfänger/Zahlungspflichtiger";
   static const std::string heading = "Bei der Kontonummerprüfung wurde ein Fehler festgestellt: Prüfziffer falsch!";
   static const std::string instruction =
       "Tragen Sie bitte in der untent stehenden Maske die Kontonummer richtig ein und bestätigen Sie Ihre Eingabe mt "
       "'Weiter >'.";
   setObjectName("f_Empfdat");
-  setWindowTitle(qt(orDefault(state.editorTexts.caption, caption)));
+  setWindowTitle(qt(orDefault(texts.caption, caption)));
 
-  auto* headingLabel = new QLabel(qt(orDefault(state.editorTexts.heading, heading)), this);
+  auto* headingLabel = new QLabel(qt(orDefault(texts.heading, heading)), this);
   headingLabel->setObjectName("LabelUeberschrift");
-  auto* instructionLabel = new QLabel(qt(orDefault(state.editorTexts.instruction, instruction)), this);
+  auto* instructionLabel = new QLabel(qt(orDefault(texts.instruction, instruction)), this);
   instructionLabel->setObjectName("LabelAnleitung");
   instructionLabel->setWordWrap(true);
 
@@ -83,7 +82,7 @@ f_Empfdat::f_Empfdat(RunState& state, const BankDirectory& directory, const std:
   IBAN_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   form->addRow("IBAN", IBAN_);
 
-  Label3_ = new QLabel(qt("'Datensatz überspringen' speichert den Datensatz in der Datei: " + skipFile), this);
+  Label3_ = new QLabel(qt("'Datensatz überspringen' speichert den Datensatz in der Datei: " + skipFile.string()), this);
   Label3_->setObjectName("Label3");
   Label3_->setWordWrap(true);
   Befehl2_ = new QPushButton("&Weiter >", this);
@@ -194,9 +193,9 @@ void f_Empfdat::reject() { ueberspringen(); }
 void f_Empfdat::searchBank() {
   f_blz search(state_, directory_, this);
   search.exec();
-  if (state_.bankSelected) {
-    BLZ_->setText(qt(state_.selectedBLZ));
-    Bank_->setText(qt(state_.currentBank.BankName));
+  if (const auto& chosen = search.chosenBank()) {
+    BLZ_->setText(qt(chosen->BLZ));
+    Bank_->setText(qt(chosen->bank.BankName));
   }
   Befehl3_->setFocus();
   focusNextChild();

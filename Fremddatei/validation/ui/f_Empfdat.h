@@ -1,9 +1,10 @@
 #pragma once
 // The recipient record editor "Bearbeiten: Empfänger/Zahlungspflichtiger": the import shows
 // it on a record whose bank code or account number failed; the user corrects the record
-// ("&Weiter >", verdict 2) or sets it aside ("&Datensatz überspringen", verdict 1). Its
-// checks are those of RecipientEditor.
+// ("&Weiter >", verdict Corrected) or sets it aside ("&Datensatz überspringen", verdict
+// Skipped). Its checks are those of RecipientEditor.
 #include <QDialog>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,11 +22,16 @@ namespace fd::validation {
 class f_Empfdat : public QDialog {
   Q_OBJECT
  public:
-  // Shows state.record; a skipped record is written to skipFile by the caller. The
-  // editor's messages go to ui, or to message boxes over the editor when ui is null.
-  f_Empfdat(RunState& state, const BankDirectory& directory, const std::string& skipFile, UiPort* ui = nullptr,
+  // Shows record with texts (empty ones: the editor's own); a skipped record is written to
+  // skipFile by the caller. The editor's messages go to ui, or to message boxes over the
+  // editor when ui is null.
+  f_Empfdat(const RunState& state, const BankDirectory& directory, store::ImportRecord record,
+            const EditorTexts& texts, const std::filesystem::path& skipFile, UiPort* ui = nullptr,
             QWidget* parent = nullptr);
   ~f_Empfdat() override;
+
+  // The verdict with the record as the window leaves it.
+  const EditorResult& editorResult() const { return editor_.result(); }
 
   // Closing the window without an answer sets the record aside.
   void reject() override;
@@ -41,7 +47,7 @@ class f_Empfdat : public QDialog {
   void ueberspringen();
   void searchBank();
 
-  RunState& state_;
+  const RunState& state_;
   const BankDirectory& directory_;
   std::unique_ptr<UiPort> ownUi_;
   RecipientEditor editor_;

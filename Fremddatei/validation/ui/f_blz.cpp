@@ -78,11 +78,10 @@ class BankRowsModel : public QAbstractTableModel {
   const std::vector<BankRow>* rows_ = nullptr;
 };
 
-f_blz::f_blz(RunState& state, const BankDirectory& directory, QWidget* parent)
-    : QDialog(parent), state_(state), directory_(directory) {
+f_blz::f_blz(const RunState& state, const BankDirectory& directory, QWidget* parent)
+    : QDialog(parent), directory_(directory) {
   setObjectName("f_blz");
   setWindowTitle("Bankleitzahlen suchen");
-  state_.bankSelected = false;
 
   db_ = store::Database::open(state.store, "BLZPro.mdb");
   search_ = std::make_unique<BankSearch>(*db_);
@@ -223,9 +222,9 @@ void f_blz::takeOver() {
   if (rows.empty()) return;
   int row = Grid1_->currentIndex().isValid() ? Grid1_->currentIndex().row() : 0;
   std::int32_t blz = rows[static_cast<std::size_t>(row)].BLZ;
-  state_.bankSelected = true;
-  state_.selectedBLZ = bankCodeText(blz).toStdString();
-  directory_.BankSuchen(blz, state_.currentBank);
+  ChosenBank chosen{bankCodeText(blz).toStdString(), {}};
+  directory_.BankSuchen(blz, chosen.bank);
+  chosen_ = std::move(chosen);
   accept();
 }
 

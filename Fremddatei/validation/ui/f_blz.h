@@ -1,9 +1,11 @@
 #pragma once
 // The bank search window "Bankleitzahlen suchen": a bank found by code range or by city
-// and institute group, taken over into the run state (selection flag, selected code and
-// the current-bank record).
+// and institute group and taken over ("Übernehmen") is handed back to the window that
+// opened the search.
 #include <QDialog>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Fremddatei/session/RunState.h"
 #include "Fremddatei/store/Database.h"
@@ -20,13 +22,21 @@ namespace fd::validation {
 
 class BankRowsModel;
 
+// The bank taken over: its code (eight digits) and its directory record.
+struct ChosenBank {
+  std::string BLZ;
+  BankRecord bank;
+};
+
 class f_blz : public QDialog {
   Q_OBJECT
  public:
-  f_blz(RunState& state, const BankDirectory& directory, QWidget* parent = nullptr);
+  f_blz(const RunState& state, const BankDirectory& directory, QWidget* parent = nullptr);
   ~f_blz() override;
 
   const BankSearch& search() const { return *search_; }
+  // The bank taken over; nothing when the window was closed without one.
+  const std::optional<ChosenBank>& chosenBank() const { return chosen_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,8 +48,8 @@ class f_blz : public QDialog {
   void takeOver();
   void showRows();
 
-  RunState& state_;
   const BankDirectory& directory_;
+  std::optional<ChosenBank> chosen_;
   std::unique_ptr<store::Database> db_;
   std::unique_ptr<BankSearch> search_;
   BankRowsModel* model_;

@@ -3,18 +3,16 @@
 
 #include "Fremddatei/session/Demo.h"
 #include "Fremddatei/freeimport/FreeImport.h"
+#include "tests/support/ScriptedRecipientEditor.h"
 #include "tests/support/TestSupport.h"
 
 namespace fd {
 namespace {
 
-class AcceptingUi : public test::ScriptedUi {
+class FirstAccount : public freeimport::OrderingAccountPort {
  public:
-  bool chooseOrderingAccount(RunState& state) override {
-    state.accountChosen = true;
-    state.chosenAufNr = 1;
-    state.chosenTextschluessel = "51000";
-    return true;
+  std::optional<freeimport::OrderingAccountChoice> chooseOrderingAccount() override {
+    return freeimport::OrderingAccountChoice{1, "51000"};
   }
 };
 
@@ -31,10 +29,12 @@ TEST(DemoImportTest, TheDemoProfileImportsItsDataFile) {
   state.store = data.config();
   state.user = "Anna";
   state.PruefungAn = true;
-  AcceptingUi ui;
+  test::ScriptedUi ui;
+  test::ScriptedRecipientEditor editor;
+  FirstAccount account;
 
   auto result = freeimport::importWithProfile(
-      state, ui, {data.path() / kDemoProfileFile, data.path() / kDemoDataFile, data.path() / "FehlerImport.txt"});
+      state, {ui, editor, account}, {data.path() / kDemoProfileFile, data.path() / kDemoDataFile, data.path() / "FehlerImport.txt"});
   EXPECT_TRUE(result.success) << ui.transcript();
   EXPECT_EQ(result.stored, 3) << ui.transcript();
   EXPECT_EQ(result.rejected, 0);

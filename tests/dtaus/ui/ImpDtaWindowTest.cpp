@@ -20,7 +20,8 @@
 #include "Fremddatei/session/ProfileStrings.h"
 #include "Fremddatei/dtaus/ui/f_ImpDTA.h"
 #include "Fremddatei/dtaus/ui/f_openDTDA.h"
-#include "Fremddatei/validation/ui/ValidationQtUi.h"
+#include "Fremddatei/session/ui/QtUiPort.h"
+#include "Fremddatei/validation/ui/QtRecipientEditor.h"
 #include "Fremddatei/importing/ui/PaymentGrids.h"
 #include "tests/dtaus/DtausFixtures.h"
 
@@ -74,7 +75,7 @@ class ImpDtaWindowTest : public ::testing::Test {
   }
 
   void open(const std::vector<std::filesystem::path>& files) {
-    window = std::make_unique<f_ImpDTA>(state, ui, files, nullptr, store::Datum{3, 12, 2026});
+    window = std::make_unique<f_ImpDTA>(state, ui.ports(), files, nullptr, store::Datum{3, 12, 2026});
     window->show();
     QApplication::processEvents();
   }
@@ -113,17 +114,14 @@ TEST_F(ImpDtaWindowTest, ImportWithTheEditorAnsweredFillsTheTabsAndHandsThemOn) 
   debit.key = "05000";
   open({write("a.dta", test::logicalFile({wrong, eur(test::validKonto00(), 5)}) + test::logicalFile({debit}))});
   const std::string corrected = test::validKonto00();
-  ui.editor.push_back([corrected](RunState& s) {
-    s.record.KontoNr = corrected;
-    return 2;
-  });
+  ui.replies.push_back(test::correctedBy([corrected](store::ImportRecord& r) { r.KontoNr = corrected; }));
   child<QCheckBox>(window.get(), "Check1")->setChecked(true);
   child<QCheckBox>(window.get(), "Check2")->setChecked(true);
   QTest::mouseClick(child<QPushButton>(window.get(), "Command1x"), Qt::LeftButton);
 
   EXPECT_TRUE(state.PruefungAn);
   EXPECT_TRUE(state.statisticsMode);
-  EXPECT_EQ(ui.editorShown.size(), 1u);
+  EXPECT_EQ(ui.shownTexts.size(), 1u);
   EXPECT_EQ(window->lauf().gespeichert, 3);
   EXPECT_EQ(state.chosenChannel, "HBCI");
   EXPECT_FALSE(child<QPushButton>(window.get(), "Command1x")->isEnabled());
@@ -150,14 +148,13 @@ TEST_F(ImpDtaWindowTest, TheRunAsksOnTheWindowThreadWhileItsProgressShows) {
   int progressShown = -1;
   bool weiterEnabled = true, abbrechenEnabled = false;
   const std::string corrected = test::validKonto00();
-  ui.editor.push_back([&](RunState& s) {
+  ui.replies.push_back(test::correctedBy([&](store::ImportRecord& r) {
     onWindowThread = QThread::currentThread() == qApp->thread();
     progressShown = child<QProgressBar>(window.get(), "Panel1")->value();
     weiterEnabled = child<QPushButton>(window.get(), "Command1x")->isEnabled();
     abbrechenEnabled = child<QPushButton>(window.get(), "Command3")->isEnabled();
-    s.record.KontoNr = corrected;
-    return 2;
-  });
+    r.KontoNr = corrected;
+  }));
   QTest::mouseClick(child<QPushButton>(window.get(), "Command1x"), Qt::LeftButton);
 
   EXPECT_TRUE(onWindowThread);
@@ -171,9 +168,10 @@ TEST_F(ImpDtaWindowTest, TheRunAsksOnTheWindowThreadWhileItsProgressShows) {
 // The module's own dialogs (a message box, the recipient editor) answer the run: created and
 // shown on the window thread while the worker waits. Each is answered as it comes up.
 TEST_F(ImpDtaWindowTest, TheModulesOwnDialogsAnswerTheRun) {
-  validation::ValidationQtUi screen(nullptr);
+  QtUiPort screen(nullptr);
+  validation::QtRecipientEditor editor(state, nullptr);
   window = std::make_unique<f_ImpDTA>(
-      state, screen, std::vector{write("a.dta", test::logicalFile({eur(test::invalidKonto00(), 1), eur(test::validKonto00(), 2)}))},
+      state, importing::ImportPorts{screen, editor}, std::vector{write("a.dta", test::logicalFile({eur(test::invalidKonto00(), 1), eur(test::validKonto00(), 2)}))},
       nullptr, store::Datum{3, 12, 2026});
   window->show();
   child<QCheckBox>(window.get(), "Check1")->setChecked(true);
@@ -216,12 +214,11 @@ TEST_F(ImpDtaWindowTest, AbbrechenInMidRunStopsItAndLeavesThePendingPaymentsAsTh
                                           eur(test::validKonto00(), 444)}))});
   child<QCheckBox>(window.get(), "Check1")->setChecked(true);
   const std::string corrected = test::validKonto00();
-  ui.editor.push_back([&](RunState& s) {
+  ui.replies.push_back(test::correctedBy([&](store::ImportRecord& r) {
     // "Abbrechen" while the editor is open; the run stops after this record
     QTest::mouseClick(child<QPushButton>(window.get(), "Command3"), Qt::LeftButton);
-    s.record.KontoNr = corrected;
-    return 2;
-  });
+    r.KontoNr = corrected;
+  }));
   QTest::mouseClick(child<QPushButton>(window.get(), "Command1x"), Qt::LeftButton);
 
   EXPECT_EQ(window->lauf().ergebnis, DtausImport::Ergebnis::Abgebrochen);

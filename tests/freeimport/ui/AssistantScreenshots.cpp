@@ -68,7 +68,7 @@ TEST(AssistantScreenshots, ThreeSteps) {
   test::AssistantUi ui;
 
   {
-    Assistant separated(state, ui, ui);
+    Assistant separated(state, ui, ui.importPorts());
     startOn(separated, samples, "lieferanten.csv");
     separated.step1()->findChild<QComboBox*>("Combo1")->setCurrentText("2");
     save(separated.step1(), out, "assistant-step1.png");
@@ -87,7 +87,7 @@ TEST(AssistantScreenshots, ThreeSteps) {
     save(mapping, out, "assistant-step3.png");
   }
 
-  Assistant fixed(state, ui, ui);
+  Assistant fixed(state, ui, ui.importPorts());
   startOn(fixed, samples, "gehalt.txt");
   fixed.step1()->findChild<QRadioButton*>("Option2")->setChecked(true);
   fixed.step1()->findChild<QPushButton*>("Befehl2")->click();

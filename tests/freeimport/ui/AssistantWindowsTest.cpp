@@ -178,7 +178,7 @@ TEST_F(AssistantWindows, SeparatedFileFromChooserToTheImportWindow) {
             "Name;Konto;BLZ;Betrag;Zweck\r\n"
             "\"M\xFCller\";1234567890;37040044;12,50;\"Rechnung 1\";2\r\n"
             "Meier;987;10020030;1,00;Miete\r\n");
-  Assistant assistant(state, ui, ui);
+  Assistant assistant(state, ui, ui.importPorts());
   startWith(assistant, "zahlungen.csv");
 
   auto* step1 = assistant.step1();
@@ -261,7 +261,7 @@ TEST_F(AssistantWindows, SeparatedFileFromChooserToTheImportWindow) {
 // field in the preview as it does in the import.
 TEST_F(AssistantWindows, CommaSeparatedPreviewKeepsQualifiedSeparators) {
   writeFile(data.path() / "import" / "komma.csv", "\"Meier, Sohn\",1234567,\"1.234,50\"\r\n");
-  Assistant assistant(state, ui, ui);
+  Assistant assistant(state, ui, ui.importPorts());
   startWith(assistant, "komma.csv");
   click(assistant.step1(), "Befehl2");
   auto* step2 = assistant.step2Separated();
@@ -278,7 +278,7 @@ TEST_F(AssistantWindows, FixedWidthFileWithRulerAndLengthWarnings) {
   writeFile(data.path() / "import" / "sdf.txt",
             "Mueller Hans                   1234567890 37040044 000001250\r\n"
             "Meier                          0000000987 1002003  000000100\r\n");
-  Assistant assistant(state, ui, ui);
+  Assistant assistant(state, ui, ui.importPorts());
   startWith(assistant, "sdf.txt");
   child<QRadioButton>(assistant.step1(), "Option2")->setChecked(true);
   click(assistant.step1(), "Befehl2");
@@ -328,7 +328,7 @@ TEST_F(AssistantWindows, FixedWidthFileWithRulerAndLengthWarnings) {
 
 TEST_F(AssistantWindows, BackKeepsEarlierSettingsAndCancelEndsWithoutProfile) {
   writeFile(data.path() / "import" / "sdf.asc", "AAAABBBB\r\nCCCCDDDD\r\n");
-  Assistant assistant(state, ui, ui);
+  Assistant assistant(state, ui, ui.importPorts());
   startWith(assistant, "sdf.asc");
   child<QRadioButton>(assistant.step1(), "Option2")->setChecked(true);
   click(assistant.step1(), "Befehl2");
@@ -361,7 +361,7 @@ TEST_F(AssistantWindows, BackKeepsEarlierSettingsAndCancelEndsWithoutProfile) {
 
 TEST_F(AssistantWindows, BackInStepOneEndsTheAssistant) {
   writeFile(data.path() / "import" / "a.csv", "x;y\r\n");
-  Assistant assistant(state, ui, ui);
+  Assistant assistant(state, ui, ui.importPorts());
   startWith(assistant, "a.csv");
   QSignalSpy ended(&assistant, &Assistant::finished);
   click(assistant.step1(), "Command1");
@@ -403,7 +403,7 @@ TEST_F(AssistantWindows, FormatFramesFollowTheRowTypeAndFeedTheProfile) {
   AssistantState assistant;
   assistant.sampleLines = {"01.02.2024;M;DM;x"};
   assistant.lastColumnIndex = 3;
-  f_Assi3v step(assistant, ui, data.path());
+  f_Assi3v step(assistant, ui, ui, data.path());
   step.load();
   step.show();
   step.activateWindow();

@@ -24,7 +24,7 @@ class FreeImportWindowTest : public ::testing::Test, public FreeImportFixture {
   std::unique_ptr<ui::f_freiImprt> open(const std::string& profile, const std::string& data) {
     fd::test::writeFile(files.profile, profile);
     fd::test::writeFile(files.data, data);
-    auto window = std::make_unique<ui::f_freiImprt>(state, this->ui, files.profile, files.data, nullptr, today);
+    auto window = std::make_unique<ui::f_freiImprt>(state, this->ui.ports(), files.profile, files.data, nullptr, today);
     window->show();
     return window;
   }
@@ -42,14 +42,15 @@ class FreeImportWindowTest : public ::testing::Test, public FreeImportFixture {
 // the middle of the run (from the recipient editor).
 class WindowThreadUi : public ImportUi {
  public:
-  bool chooseOrderingAccount(RunState& state) override {
+  std::optional<OrderingAccountChoice> chooseOrderingAccount() override {
     answeredOnWindowThread.push_back(QThread::currentThread() == qApp->thread());
-    return ImportUi::chooseOrderingAccount(state);
+    return ImportUi::chooseOrderingAccount();
   }
-  int editRecipient(RunState& state, const std::string& skipFile) override {
+  validation::EditorResult editRecipient(const store::ImportRecord& record, const validation::EditorTexts& texts,
+                                         const std::filesystem::path& skipFile) override {
     answeredOnWindowThread.push_back(QThread::currentThread() == qApp->thread());
     if (duringEditor) duringEditor();
-    return ImportUi::editRecipient(state, skipFile);
+    return ImportUi::editRecipient(record, texts, skipFile);
   }
   std::vector<bool> answeredOnWindowThread;
   std::function<void()> duringEditor;
@@ -96,7 +97,7 @@ TEST_F(FreeImportWindowTest, AbbrechenInMidRunStopsItAndLeavesThePendingPayments
                                   "Falsch;Bonn;9876543;99999999;2,00;EUR;y\r\nNeu;Bonn;9876543;37040044;3,00;EUR;z\r\n");
   WindowThreadUi screen;
   screen.aufNr = ui.aufNr;
-  ui::f_freiImprt window(state, screen, files.profile, files.data, nullptr, today);
+  ui::f_freiImprt window(state, screen.ports(), files.profile, files.data, nullptr, today);
   window.show();
   int progressShown = -1;
   bool zurueckEnabled = true;

@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "Fremddatei/session/RunState.h"
 #include "Fremddatei/session/ui/WorkerRun.h"
 #include "tests/support/TestSupport.h"
 
@@ -139,12 +138,11 @@ TEST(WorkerRunTest, FailuresComeBackToTheWindowThread) {
 
   // an answer that fails reaches the operation, which may handle it
   class FailingUi : public test::ScriptedUi {
-    int editRecipient(RunState&, const std::string&) override { throw std::runtime_error("BLZPro.mdb fehlt"); }
+    Answer ask(const MessageBox&) override { throw std::runtime_error("BLZPro.mdb fehlt"); }
   } failing;
-  RunState state;
   const std::string seen = run.run(failing, [&](UiPort& port) {
     try {
-      port.editRecipient(state, "fehler.txt");
+      port.confirm("Weiter?");
     } catch (const std::runtime_error& e) {
       return std::string(e.what());
     }

@@ -55,7 +55,7 @@ TEST(xOptionenTest, RuleSetChoiceIsKeptInTheRunAndInTheProfile) {
 
   child<QRadioButton>(window, "Option4")->click();
   child<QPushButton>(window, "Command6")->click();
-  EXPECT_EQ(state.pruefzifferregeln, validation::Pruefzifferregeln::Aktuell);
+  EXPECT_EQ(state.pruefzifferregeln, Pruefzifferregeln::Aktuell);
   EXPECT_EQ(getProfileString(kProfileSection, "Pruefzifferregeln", ""), "aktuell");
 
   xOptionen again(state);

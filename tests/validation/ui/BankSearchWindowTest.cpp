@@ -28,7 +28,6 @@ class BankSearchWindowTest : public ::testing::Test {
                     test::smallBankFile() + test::bankFileRecord("10060000", '1', "Genobank Berlin", "Berlin", "06"));
     importBankDirectory(data.config(), data.path() / "blz_20200420.txt");
     state.store = data.config();
-    state.bankSelected = true;  // from an earlier search
     directory = BankDirectory::open(data.config());
     window = std::make_unique<f_blz>(state, *directory);
     window->show();
@@ -53,7 +52,7 @@ class BankSearchWindowTest : public ::testing::Test {
 
 TEST_F(BankSearchWindowTest, OpensOnTheWholeDirectoryWithItsStand) {
   EXPECT_EQ(window->windowTitle(), "Bankleitzahlen suchen");
-  EXPECT_FALSE(state.bankSelected);
+  EXPECT_FALSE(window->chosenBank());
   EXPECT_EQ(rows(), 7);
   EXPECT_EQ(find<QLabel>("Label5")->text(), "Bankleitzahlen Stand: 20.04.2020");
   auto* combo = find<QComboBox>("Combo1");
@@ -135,16 +134,16 @@ TEST_F(BankSearchWindowTest, TakeOverStoresTheChosenBank) {
   ASSERT_EQ(rows(), 0);
   QTest::mouseClick(find<QPushButton>("Command2"), Qt::LeftButton);
   EXPECT_TRUE(window->isVisible());
-  EXPECT_FALSE(state.bankSelected);
+  EXPECT_FALSE(window->chosenBank());
 
   blz->clear();
   QTest::keyClicks(blz, "2004");
   grid()->setCurrentIndex(grid()->model()->index(0, 0));
   QTest::mouseClick(find<QPushButton>("Command2"), Qt::LeftButton);
   EXPECT_EQ(window->result(), QDialog::Accepted);
-  EXPECT_TRUE(state.bankSelected);
-  EXPECT_EQ(state.selectedBLZ, "20040000");
-  EXPECT_EQ(state.currentBank.BankName, "Commerzbank Hamburg");
+  ASSERT_TRUE(window->chosenBank());
+  EXPECT_EQ(window->chosenBank()->BLZ, "20040000");
+  EXPECT_EQ(window->chosenBank()->bank.BankName, "Commerzbank Hamburg");
 }
 
 TEST_F(BankSearchWindowTest, TakesTheWindowColourAndEnterPressesTheFocusedButton) {
@@ -158,7 +157,8 @@ TEST_F(BankSearchWindowTest, TakesTheWindowColourAndEnterPressesTheFocusedButton
   take->setFocus();
   QTest::keyClick(take, Qt::Key_Return);
   EXPECT_EQ(window->result(), QDialog::Accepted);
-  EXPECT_EQ(state.selectedBLZ, "20040000");
+  ASSERT_TRUE(window->chosenBank());
+  EXPECT_EQ(window->chosenBank()->BLZ, "20040000");
 }
 
 TEST_F(BankSearchWindowTest, DoubleClickTakesOverAndCancelDoesNot) {
@@ -167,15 +167,14 @@ TEST_F(BankSearchWindowTest, DoubleClickTakesOverAndCancelDoesNot) {
   QRect cellRect = g->visualRect(g->model()->index(1, 0));
   QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellRect.center());  // a double click follows a press
   QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellRect.center());
-  EXPECT_TRUE(state.bankSelected);
-  EXPECT_EQ(state.selectedBLZ, "60020030");
+  ASSERT_TRUE(window->chosenBank());
+  EXPECT_EQ(window->chosenBank()->BLZ, "60020030");
 
-  state.bankSelected = false;
   f_blz again(state, *directory);
   again.show();
   QTest::mouseClick(again.findChild<QPushButton*>("Command1"), Qt::LeftButton);
   EXPECT_EQ(again.result(), QDialog::Rejected);
-  EXPECT_FALSE(state.bankSelected);
+  EXPECT_FALSE(again.chosenBank());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "Fremddatei/validation/BankDirectoryImport.h"
-#include "Fremddatei/validation/ui/ValidationQtUi.h"
+#include "Fremddatei/validation/ui/QtRecipientEditor.h"
 #include "Fremddatei/validation/ui/f_Empfdat.h"
 #include "Fremddatei/validation/ui/f_blz.h"
 #include "tests/validation/BankFileFixture.h"
@@ -31,6 +31,8 @@ class RecipientEditorWindowTest : public ::testing::Test {
   test::TempDataFolder data;
   test::ScriptedUi ui;
   RunState state;
+  store::ImportRecord record;
+  EditorTexts texts;
   std::optional<BankDirectory> directory;
   std::unique_ptr<f_Empfdat> window;
 
@@ -39,16 +41,16 @@ class RecipientEditorWindowTest : public ::testing::Test {
     importBankDirectory(data.config(), data.path() / "blz.txt");
     state.store = data.config();
     state.PruefungAn = true;
-    state.record.Name = "M\xfcller & S\xf6hne              ";
-    state.record.Ort = "Berlin";
-    state.record.KontoNr = "9290702   ";
-    state.record.BLZ = "10050000";
-    state.record.Bank = "Berliner Sparkasse";
+    record.Name = "M\xfcller & S\xf6hne              ";
+    record.Ort = "Berlin";
+    record.KontoNr = "9290702   ";
+    record.BLZ = "10050000";
+    record.Bank = "Berliner Sparkasse";
     directory = BankDirectory::open(data.config());
   }
 
   void open() {
-    window = std::make_unique<f_Empfdat>(state, *directory, "/daten/FehlerImport01022024.txt", &ui);
+    window = std::make_unique<f_Empfdat>(state, *directory, record, texts, "/daten/FehlerImport01022024.txt", &ui);
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -75,7 +77,7 @@ TEST_F(RecipientEditorWindowTest, OpensOnTheRecordWithTheSkipFile) {
   field("BLZ")->setText("1005");
   EXPECT_EQ(window->findChild<QLabel*>("IBAN")->text(), "");
 
-  state.editorTexts = {"Bearbeiten: Empfänger", "Bankleitzahlprüfung wurde ein Fehler festgestellt: BLZ falsch!", "x"};
+  texts = {"Bearbeiten: Empfänger", "Bankleitzahlprüfung wurde ein Fehler festgestellt: BLZ falsch!", "x"};
   open();
   EXPECT_EQ(window->windowTitle(), "Bearbeiten: Empfänger");
 }
@@ -137,9 +139,9 @@ TEST_F(RecipientEditorWindowTest, WeiterSavesOnlyAfterTheChecksPass) {
   click("Befehl2");
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(window->result(), QDialog::Accepted);
-  EXPECT_EQ(state.editorVerdict, kCorrected);
-  EXPECT_EQ(state.record.KontoNr, "9290701   ");
-  EXPECT_EQ(state.record.Name, "Mueller & Soehne           ");
+  EXPECT_EQ(window->editorResult().verdict, EditorVerdict::Corrected);
+  EXPECT_EQ(window->editorResult().record.KontoNr, "9290701   ");
+  EXPECT_EQ(window->editorResult().record.Name, "Mueller & Soehne           ");
 }
 
 TEST_F(RecipientEditorWindowTest, EnterInTheBankCodeLeadsToWeiterAndTheNextEnterPressesIt) {
@@ -152,7 +154,7 @@ TEST_F(RecipientEditorWindowTest, EnterInTheBankCodeLeadsToWeiterAndTheNextEnter
   QTest::keyClick(blz, Qt::Key_Return);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_FALSE(window->isVisible());
-  EXPECT_EQ(state.editorVerdict, kCorrected);
+  EXPECT_EQ(window->editorResult().verdict, EditorVerdict::Corrected);
 }
 
 TEST_F(RecipientEditorWindowTest, SkipAndCloseSetTheRecordAside) {
@@ -160,14 +162,13 @@ TEST_F(RecipientEditorWindowTest, SkipAndCloseSetTheRecordAside) {
   for (const char* name : {"NameEins", "KontoNr", "BLZ"}) field(name)->clear();
   click("Befehl1");
   EXPECT_FALSE(window->isVisible());
-  EXPECT_EQ(state.editorVerdict, kSkipped);
+  EXPECT_EQ(window->editorResult().verdict, EditorVerdict::Skipped);
   EXPECT_TRUE(ui.shown.empty());
 
-  state.editorVerdict = kPassed;
   open();
   QTest::keyClick(window.get(), Qt::Key_Escape);
   EXPECT_FALSE(window->isVisible());
-  EXPECT_EQ(state.editorVerdict, kSkipped);
+  EXPECT_EQ(window->editorResult().verdict, EditorVerdict::Skipped);
 }
 
 TEST_F(RecipientEditorWindowTest, BankSearchTakesOverTheChosenBank) {
@@ -184,18 +185,22 @@ TEST_F(RecipientEditorWindowTest, BankSearchTakesOverTheChosenBank) {
 }
 
 TEST_F(RecipientEditorWindowTest, TheWindowsPortShowsTheEditorAndReturnsItsVerdict) {
-  ValidationQtUi port(nullptr);
+  QtRecipientEditor port(state, nullptr);
   whenModal<f_Empfdat>([](f_Empfdat* editor) {
+    EXPECT_EQ(editor->windowTitle(), "Bearbeiten: Empfänger");
     QTest::mouseClick(editor->findChild<QPushButton*>("Befehl1"), Qt::LeftButton);
   });
-  EXPECT_EQ(port.editRecipient(state, "/daten/FehlerImport.txt"), kSkipped);
+  const EditorResult skipped = port.editRecipient(record, {"Bearbeiten: Empfänger", "", ""}, "/daten/FehlerImport.txt");
+  EXPECT_EQ(skipped.verdict, EditorVerdict::Skipped);
+  EXPECT_EQ(skipped.record.KontoNr, "9290702   ");
 
   whenModal<f_Empfdat>([](f_Empfdat* editor) {
     editor->findChild<QLineEdit*>("KontoNr")->setText("9290701");
     QTest::mouseClick(editor->findChild<QPushButton*>("Befehl2"), Qt::LeftButton);
   });
-  EXPECT_EQ(port.editRecipient(state, "/daten/FehlerImport.txt"), kCorrected);
-  EXPECT_EQ(state.record.KontoNr, "9290701   ");
+  const EditorResult corrected = port.editRecipient(record, {}, "/daten/FehlerImport.txt");
+  EXPECT_EQ(corrected.verdict, EditorVerdict::Corrected);
+  EXPECT_EQ(corrected.record.KontoNr, "9290701   ");
 }
 
 }  // namespace

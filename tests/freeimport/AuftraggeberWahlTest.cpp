@@ -1,11 +1,11 @@
 // Choice of the ordering account and order kind: which accounts are offered, how they
-// sort, and what "Weiter >" stores.
+// sort, and what "Weiter >" takes.
 #include <gtest/gtest.h>
 
-#include "Fremddatei/execution/AuftraggeberWahl.h"
+#include "Fremddatei/freeimport/AuftraggeberWahl.h"
 #include "tests/support/TestSupport.h"
 
-namespace fd::execution {
+namespace fd::freeimport {
 namespace {
 
 class AuftraggeberWahlTest : public ::testing::Test {
@@ -64,22 +64,21 @@ TEST_F(AuftraggeberWahlTest, HeaderClicksToggleNumericSorting) {
             " order by Auftraggeber.Bezeichnung, Auftraggeber.Bank");
 }
 
-TEST_F(AuftraggeberWahlTest, WeiterStoresTheChoice) {
-  RunState state;
+TEST_F(AuftraggeberWahlTest, WeiterTakesTheChoice) {
   fd::test::ScriptedUi ui;
-  EXPECT_EQ(AcceptChoice(std::nullopt, "Standardüberweisungen", state, ui), ChoiceResult::NoSelection);
+  EXPECT_FALSE(AcceptChoice(std::nullopt, "Standardüberweisungen", ui));
   EXPECT_EQ(ui.shown.at(0).text, "Sie haben kein Auftraggeberkonto markiert!");
   EXPECT_EQ(ui.shown.at(0).title, "importieren ...");
-  EXPECT_FALSE(state.accountChosen);
 
-  EXPECT_EQ(AcceptChoice(7, "Lohn-/Gehalt-/Rentenzahlungen", state, ui), ChoiceResult::Accepted);
-  EXPECT_EQ(state.chosenAufNr, 7);
-  EXPECT_EQ(state.chosenTextschluessel, "53000");
-  EXPECT_TRUE(state.accountChosen);
+  const auto choice = AcceptChoice(7, "Lohn-/Gehalt-/Rentenzahlungen", ui);
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->aufNr, 7);
+  EXPECT_EQ(choice->textschluessel, "53000");
+  EXPECT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(TextschluesselFor("irgendwas"), "51000");
 }
 
-TEST_F(AuftraggeberWahlTest, DirectDebitWarningsAnsweredNoChangeNothing) {
+TEST_F(AuftraggeberWahlTest, DirectDebitWarningsAnsweredNoTakeNoChoice) {
   struct Case {
     std::string combo, title, key;
   };
@@ -88,24 +87,21 @@ TEST_F(AuftraggeberWahlTest, DirectDebitWarningsAnsweredNoChangeNothing) {
       {"Abbuchungsverfahren", "ACHTUNG !!!  ACHTUNG !!!  ACHTUNG !!!   ACHTUNG !!!", "04000"},
   };
   for (const auto& c : cases) {
-    RunState state;
-    state.chosenTextschluessel = "51000";
     fd::test::ScriptedUi ui;
     ui.answers = {Answer::No, Answer::Yes};
-    EXPECT_EQ(AcceptChoice(3, c.combo, state, ui), ChoiceResult::Declined);
-    EXPECT_EQ(state.chosenTextschluessel, "51000");
-    EXPECT_FALSE(state.accountChosen);
+    EXPECT_FALSE(AcceptChoice(3, c.combo, ui));
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].title, c.title);
     EXPECT_EQ(ui.shown[0].buttons, Buttons::YesNo);
     EXPECT_EQ(ui.shown[0].defaultAnswer, Answer::No);
     EXPECT_NE(ui.shown[0].text.find("\n\nSind diese Vereinbarungen getroffen worden?"), std::string::npos);
 
-    EXPECT_EQ(AcceptChoice(3, c.combo, state, ui), ChoiceResult::Accepted);
-    EXPECT_EQ(state.chosenTextschluessel, c.key);
-    EXPECT_TRUE(state.accountChosen);
+    const auto choice = AcceptChoice(3, c.combo, ui);
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->aufNr, 3);
+    EXPECT_EQ(choice->textschluessel, c.key);
   }
 }
 
 }  // namespace
-}  // namespace fd::execution
+}  // namespace fd::freeimport

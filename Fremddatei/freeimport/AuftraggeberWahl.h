@@ -1,18 +1,18 @@
 #pragma once
 // Choice of the ordering account and the order kind before imported payments are stored
 // (window f_Auftraggeber): the current user's online current accounts, the five order
-// kinds with their text keys, the warnings before direct debits, and the stored choice.
+// kinds with their text keys, the warnings before direct debits, and the choice taken.
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "Fremddatei/session/RunState.h"
 #include "Fremddatei/session/UiPort.h"
+#include "Fremddatei/freeimport/OrderingAccountPort.h"
 #include "Fremddatei/store/Database.h"
 
-namespace fd::execution {
+namespace fd::freeimport {
 
 // The account list without its ordering clause; the user name is bound to "?".
 inline constexpr std::string_view kAuftraggeberQuery =
@@ -75,16 +75,11 @@ class AccountList {
   std::array<bool, kAccountColumns.size()> descendingNext_{};  // each column's toggle, initially off
 };
 
-// What became of "Weiter >".
-enum class ChoiceResult {
-  NoSelection,  // the message was shown, the window stays
-  Declined,     // a direct-debit warning was answered No, the window stays
-  Accepted,     // state holds the choice, the window closes
-};
-
 // "Weiter >": with the Auf_Nr of the selected row (none when no row is selected) and the
-// combo's text. Asks before direct debits; on acceptance writes state.chosenAufNr,
-// state.chosenTextschluessel and state.accountChosen.
-ChoiceResult AcceptChoice(std::optional<long> selectedAufNr, std::string_view comboText, RunState& state, UiPort& ui);
+// combo's text. Asks before direct debits. The choice when it was accepted (the window
+// closes); nothing when no row was selected (told) or a direct-debit warning was answered
+// No (the window stays).
+std::optional<OrderingAccountChoice> AcceptChoice(std::optional<long> selectedAufNr, std::string_view comboText,
+                                                  UiPort& ui);
 
-}  // namespace fd::execution
+}  // namespace fd::freeimport

@@ -1,12 +1,13 @@
 #pragma once
-// Which definitions of the check-digit methods the engine applies: those of about 2002 (the
-// default, as the module always checked) or the Bundesbank's current ones, which changed
-// several methods and added the lettered methods. The choice is the profile setting
-// [orvantis professional] Pruefzifferregeln = 2002 | aktuell.
+// Which definitions of the check-digit methods the account check applies: those of about
+// 2002 (the default, as the module always checked) or the Bundesbank's current ones, which
+// changed several methods and added the lettered methods. The choice is the profile setting
+// [orvantis professional] Pruefzifferregeln = 2002 | aktuell; the session keeps it, the
+// options window and the command line change it, the account check takes it as a parameter.
 #include <optional>
 #include <string_view>
 
-namespace fd::validation {
+namespace fd {
 
 enum class Pruefzifferregeln { Stand2002, Aktuell };
 
@@ -39,4 +40,4 @@ inline Pruefzifferregeln pruefzifferregelnFromSetting(std::string_view stored) {
   return parsePruefzifferregeln(stored).value_or(Pruefzifferregeln::Stand2002);
 }
 
-}  // namespace fd::validation
+}  // namespace fd

@@ -1,6 +1,6 @@
-#include "Fremddatei/execution/AuftraggeberWahl.h"
+#include "Fremddatei/freeimport/AuftraggeberWahl.h"
 
-namespace fd::execution {
+namespace fd::freeimport {
 
 namespace {
 
@@ -60,17 +60,15 @@ bool AccountList::sortBy(std::size_t column) {
   return true;
 }
 
-ChoiceResult AcceptChoice(std::optional<long> selectedAufNr, std::string_view comboText, RunState& state, UiPort& ui) {
+std::optional<OrderingAccountChoice> AcceptChoice(std::optional<long> selectedAufNr, std::string_view comboText,
+                                                  UiPort& ui) {
   if (!selectedAufNr) {
     ui.tell("Sie haben kein Auftraggeberkonto markiert!", Icon::Information, "importieren ...");
-    return ChoiceResult::NoSelection;
+    return std::nullopt;
   }
   const std::string key = TextschluesselFor(comboText);
-  if (!directDebitAgreed(key, ui)) return ChoiceResult::Declined;
-  state.chosenAufNr = *selectedAufNr;
-  state.chosenTextschluessel = key;
-  state.accountChosen = true;
-  return ChoiceResult::Accepted;
+  if (!directDebitAgreed(key, ui)) return std::nullopt;
+  return OrderingAccountChoice{*selectedAufNr, key};
 }
 
-}  // namespace fd::execution
+}  // namespace fd::freeimport

@@ -2,16 +2,19 @@
 // "Weiter >" with and without a selection.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
-#include "Fremddatei/execution/ui/f_Auftraggeber.h"
+#include "Fremddatei/freeimport/ui/QtOrderingAccount.h"
+#include "Fremddatei/freeimport/ui/f_Auftraggeber.h"
 #include "tests/support/TestSupport.h"
 
-namespace fd::execution::ui {
+namespace fd::freeimport::ui {
 namespace {
 
 class AuftraggeberWindowTest : public ::testing::Test {
@@ -74,25 +77,46 @@ TEST_F(AuftraggeberWindowTest, WeiterNeedsASelectionAndAsksBeforeDirectDebits) {
   window.findChild<QComboBox*>("ComboZahlart")->setCurrentIndex(3);  // Lastschriften
   ui.answers = {Answer::No};
   QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
-  EXPECT_FALSE(state.accountChosen);
+  EXPECT_FALSE(window.choice());
   EXPECT_TRUE(window.isVisible());
 
   ui.answers = {Answer::Yes};
   QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
-  EXPECT_TRUE(state.accountChosen);
-  EXPECT_EQ(state.chosenTextschluessel, "05000");
-  EXPECT_EQ(state.chosenAufNr, grid->item(1, 4)->text().toLong());
+  ASSERT_TRUE(window.choice());
+  EXPECT_EQ(window.choice()->textschluessel, "05000");
+  EXPECT_EQ(window.choice()->aufNr, grid->item(1, 4)->text().toLong());
   EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(AuftraggeberWindowTest, AbbrechenLeavesTheChoiceAsItWas) {
+TEST_F(AuftraggeberWindowTest, AbbrechenTakesNoChoice) {
   f_Auftraggeber window(state, ui);
   window.show();
   window.findChild<QTableWidget*>("Grid1")->selectRow(0);
   QTest::mouseClick(window.findChild<QPushButton*>("Command2"), Qt::LeftButton);
-  EXPECT_FALSE(state.accountChosen);
+  EXPECT_FALSE(window.choice());
   EXPECT_EQ(window.result(), QDialog::Rejected);
 }
 
+// The windows' port hands back what the window took, and nothing when it was closed.
+TEST_F(AuftraggeberWindowTest, TheWindowsPortReturnsTheChoice) {
+  QtOrderingAccount port(state, ui, nullptr);
+  QTimer::singleShot(0, [] {
+    auto* window = qobject_cast<f_Auftraggeber*>(QApplication::activeModalWidget());
+    ASSERT_NE(window, nullptr);
+    window->findChild<QTableWidget*>("Grid1")->selectRow(0);
+    QTest::mouseClick(window->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  });
+  const auto choice = port.chooseOrderingAccount();
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->textschluessel, "51000");
+
+  QTimer::singleShot(0, [] {
+    auto* window = qobject_cast<f_Auftraggeber*>(QApplication::activeModalWidget());
+    ASSERT_NE(window, nullptr);
+    window->reject();
+  });
+  EXPECT_FALSE(port.chooseOrderingAccount());
+}
+
 }  // namespace
-}  // namespace fd::execution::ui
+}  // namespace fd::freeimport::ui

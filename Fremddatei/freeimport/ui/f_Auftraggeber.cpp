@@ -1,4 +1,4 @@
-#include "Fremddatei/execution/ui/f_Auftraggeber.h"
+#include "Fremddatei/freeimport/ui/f_Auftraggeber.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -10,9 +10,9 @@
 
 #include "Fremddatei/session/ui/WindowUtilities.h"
 
-namespace fd::execution::ui {
+namespace fd::freeimport::ui {
 
-f_Auftraggeber::f_Auftraggeber(RunState& state, UiPort& ui, QWidget* parent)
+f_Auftraggeber::f_Auftraggeber(const RunState& state, UiPort& ui, QWidget* parent)
     : QDialog(parent), state_(state), ui_(ui), accounts_(state.user) {
   setObjectName("f_Auftraggeber");
   setWindowTitle("Auftraggeber");
@@ -92,7 +92,8 @@ std::optional<long> f_Auftraggeber::selectedAufNr() const {
 
 void f_Auftraggeber::weiter() {
   const std::string text = zahlart_->currentData().toString().toStdString();
-  if (AcceptChoice(selectedAufNr(), text, state_, ui_) == ChoiceResult::Accepted) accept();
+  choice_ = AcceptChoice(selectedAufNr(), text, ui_);
+  if (choice_) accept();
 }
 
-}  // namespace fd::execution::ui
+}  // namespace fd::freeimport::ui
