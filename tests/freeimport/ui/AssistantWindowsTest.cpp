@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 
 #include "Fremddatei/session/ProfileStrings.h"
@@ -397,6 +398,41 @@ TEST_F(AssistantWindows, NameAndAmountDialogs) {
   child<QLineEdit>(&withoutCurrency, "Betrag")->setText("3");
   click(&withoutCurrency, "Befehl2");
   EXPECT_EQ(withoutCurrency.currency(), "");
+}
+
+// The windows' answers to the name and amount questions: the value typed, nothing when the
+// dialog was cancelled (a name typed before "Abbrechen" is no answer).
+TEST_F(AssistantWindows, TheWindowsDialogPortAnswersWithValuesOrNothing) {
+  QtProfileAssistantDialogs dialogs(ui, nullptr);
+  auto onDialog = [](std::function<void(QDialog*)> action) {
+    QTimer::singleShot(0, [action] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      action(dialog);
+    });
+  };
+  onDialog([](QDialog* name) {
+    EXPECT_EQ(child<QLineEdit>(name, "Dat_Name")->text(), "Alt");
+    child<QLineEdit>(name, "Dat_Name")->setText("Neu");
+    click(name, "Befehl2");
+  });
+  EXPECT_EQ(dialogs.askProfileName("Alt"), "Neu");
+  onDialog([](QDialog* name) {
+    child<QLineEdit>(name, "Dat_Name")->setText("Neu");
+    name->reject();
+  });
+  EXPECT_FALSE(dialogs.askProfileName("Alt"));
+
+  onDialog([](QDialog* amount) {
+    child<QLineEdit>(amount, "Betrag")->setText("7,50");
+    click(amount, "Befehl2");
+  });
+  const auto fixed = dialogs.askFixedAmount(true);
+  ASSERT_TRUE(fixed);
+  EXPECT_EQ(fixed->amount, "7,50");
+  EXPECT_EQ(fixed->currency, "EUR");
+  onDialog([](QDialog* amount) { amount->reject(); });
+  EXPECT_FALSE(dialogs.askFixedAmount(false));
 }
 
 TEST_F(AssistantWindows, FormatFramesFollowTheRowTypeAndFeedTheProfile) {
