@@ -1,6 +1,8 @@
 #pragma once
-// The run-wide state through which windows and operations hand data to each other.
-// Each member is written by the operation that owns it and read by the ones after it.
+// The run-wide state: the session's settings and what one step of the run leaves for the
+// steps after it. Each member is written by the operation that owns it and read by the ones
+// after it. What a dialog answers is no part of it: the subsystems' ports return answers as
+// values.
 #include <filesystem>
 #include <string>
 
