@@ -97,10 +97,12 @@ int exportDta(CliContext& ctx, const CliArgs& args) {
   const long aufNr = aufNrOption(args);
   if (key->size() != 5 || store::DigitsOnly(*key) != *key) throw UsageError("--key erwartet einen Textschlüssel wie 51000");
   CliUi ui(ctx.err);
-  const Summen s = writeDtausLogicalFile(
-      ctx.storeConfig(), ui, aufNr, "EUR", *key,
-      " where Auf_Nr = ? and Textschluessel = ? and Status = 'fremd' and Waehrung = 'EUR' order by ZahlungNr",
-      {aufNr, *key}, *out, "");
+  // The account's pending EUR payments of the order kind.
+  store::PaymentSelection selection;
+  selection.orderKinds = {*key};
+  selection.currency = Currency::EUR;
+  selection.pendingOnly = true;
+  const Summen s = writeDtausLogicalFile(ctx.storeConfig(), ui, aufNr, "EUR", *key, selection, *out, "");
   ctx.out << s.anzahl << " Zahlungen, Summe (EUR) " << euro(s.EUR) << ", an " << *out << " angehängt.\n";
   return kOk;
 }

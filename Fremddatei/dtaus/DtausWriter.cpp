@@ -164,14 +164,15 @@ void DtausWriter::writeE() {
 namespace {
 
 constexpr const char* kZahlungSpalten =
-    "select ZahlungNr, EZ, Textschluessel, Betrag, BetragEURO, VWZ1, VWZ2, VWZ3, VWZ4, VWZ5, VWZ6, VWZ7, VWZ8, VWZ9, "
-    "VWZ10, VWZ11, VWZ12, VWZ13, VWZ14 from Zahlungen ";
+    "ZahlungNr, EZ, Textschluessel, Betrag, BetragEURO, VWZ1, VWZ2, VWZ3, VWZ4, VWZ5, VWZ6, VWZ7, VWZ8, VWZ9, "
+    "VWZ10, VWZ11, VWZ12, VWZ13, VWZ14";
 
 // The payments of the selection, read into the writer's records.
 void schreibeZahlungen(DtausWriter& writer, const store::StoreConfig& config, UiPort& ui, store::Database& stamm,
-                       std::string_view whereClause, const store::Params& whereParams) {
+                       const store::PaymentSelection& selection) {
   auto bestand = store::Database::open(config, "BestandPro.mdb");
-  auto zahlungen = bestand->openRecordset(std::string(kZahlungSpalten) + std::string(whereClause), whereParams);
+  const store::Statement select = store::selectPayments(selection, kZahlungSpalten);
+  auto zahlungen = bestand->openRecordset(select.sql, select.params);
   auto empfaenger = stamm.openTable("EmpfZahlpfl");
   empfaenger.setIndex("lfdNr");
   const int anzahl = static_cast<int>(zahlungen.recordCount());
@@ -207,9 +208,9 @@ void schreibeZahlungen(DtausWriter& writer, const store::StoreConfig& config, Ui
 }  // namespace
 
 Summen writeDtausLogicalFile(const store::StoreConfig& config, UiPort& ui, long aufNr, std::string_view waehrung,
-                             std::string_view textschluessel, std::string_view whereClause,
-                             const store::Params& whereParams, const std::filesystem::path& file,
-                             std::string_view ausfuehrungsdatum, store::Datum heute) {
+                             std::string_view textschluessel, const store::PaymentSelection& selection,
+                             const std::filesystem::path& file, std::string_view ausfuehrungsdatum,
+                             store::Datum heute) {
   auto stamm = store::Database::open(config, "StammPro.mdb");
   auto konto = stamm->openRecordset("select NameEins, NameZwei, KontoNr, BLZ from Auftraggeber where Auf_Nr = ?", {aufNr});
   if (konto.eof()) throw std::runtime_error("Das Auftraggeberkonto Nr. " + std::to_string(aufNr) + " gibt es nicht.");
@@ -228,7 +229,9 @@ Summen writeDtausLogicalFile(const store::StoreConfig& config, UiPort& ui, long 
   std::ostringstream records;
   DtausWriter writer(records, heute);
   writer.writeA(kopf);
-  schreibeZahlungen(writer, config, ui, *stamm, whereClause, whereParams);
+  store::PaymentSelection ofTheAccount = selection;
+  ofTheAccount.aufNr = aufNr;
+  schreibeZahlungen(writer, config, ui, *stamm, ofTheAccount);
   writer.writeE();
   store::ReplacementFile target(file, true);
   target.write(records.str());
@@ -237,15 +240,19 @@ Summen writeDtausLogicalFile(const store::StoreConfig& config, UiPort& ui, long 
 }
 
 int WriteDtausFile(RunState& state, UiPort& ui, long aufNr, std::string_view waehrung, std::string_view textschluessel,
-                   std::string_view whereClause, const std::filesystem::path& file, std::string_view ausfuehrungsdatum,
-                   long lfdNr, bool /*ausgabe*/, std::string_view kanal, const DtausKanalSchritte& schritte,
-                   store::Datum heute) {
-  const Summen summen = writeDtausLogicalFile(state.store, ui, aufNr, waehrung, textschluessel, whereClause, {}, file,
-                                              ausfuehrungsdatum, heute);
-  if (kanal == "HBCI") return 0;
-  if (kanal == "T-Online") {
-    if (!schritte.tanAuswahl) throw std::logic_error("Die TAN-Auswahl für T-Online ist nicht eingerichtet.");
-    return schritte.tanAuswahl(ui, waehrung, textschluessel, lfdNr, summen) == 1 ? 1 : 0;
+                   const store::PaymentSelection& selection, const std::filesystem::path& file,
+                   std::string_view ausfuehrungsdatum, long lfdNr, bool /*ausgabe*/, Channel kanal,
+                   const DtausKanalSchritte& schritte, store::Datum heute) {
+  const Summen summen =
+      writeDtausLogicalFile(state.store, ui, aufNr, waehrung, textschluessel, selection, file, ausfuehrungsdatum, heute);
+  switch (kanal) {
+    case Channel::HBCI:
+      return 0;
+    case Channel::TOnline:
+      if (!schritte.tanAuswahl) throw std::logic_error("Die TAN-Auswahl für T-Online ist nicht eingerichtet.");
+      return schritte.tanAuswahl(ui, waehrung, textschluessel, lfdNr, summen) == 1 ? 1 : 0;
+    case Channel::DTA:
+      break;
   }
   if (!schritte.summenErfassen) throw std::logic_error("Das Erfassen der Dateisummen für T-Online ist nicht eingerichtet.");
   schritte.summenErfassen(ui, waehrung, textschluessel, lfdNr, summen);

@@ -15,7 +15,9 @@
 #include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/store/Datum.h"
 #include "Fremddatei/dtaus/DtausReader.h"
+#include "Fremddatei/store/Channel.h"
 #include "Fremddatei/store/Database.h"
+#include "Fremddatei/store/PaymentSelection.h"
 
 namespace fd::dtaus {
 
@@ -86,23 +88,23 @@ struct DtausKanalSchritte {
       summenErfassen;
 };
 
-// Appends one logical file with the payments "select * from Zahlungen " + whereClause
-// selects (its "?" placeholders bound to whereParams), for the ordering account aufNr, and
-// returns the totals its E record states. The file is replaced as a whole (written beside
-// it, then renamed), so that it holds either its former content or that and the complete
-// new logical file, whatever interrupts the writer; it is private (mode 0600), and a
-// symbolic link in its place is refused, never followed.
+// Appends one logical file with the payments of the selection for the ordering account
+// aufNr (the selection is narrowed to that account: a file holds only its own account's
+// payments), in the order they were stored, and returns the totals its E record states. The
+// file is replaced as a whole (written beside it, then renamed), so that it holds either its
+// former content or that and the complete new logical file, whatever interrupts the writer;
+// it is private (mode 0600), and a symbolic link in its place is refused, never followed.
 Summen writeDtausLogicalFile(const store::StoreConfig& config, UiPort& ui, long aufNr, std::string_view waehrung,
-                             std::string_view textschluessel, std::string_view whereClause,
-                             const store::Params& whereParams, const std::filesystem::path& file,
-                             std::string_view ausfuehrungsdatum, store::Datum heute = store::Datum::heute());
+                             std::string_view textschluessel, const store::PaymentSelection& selection,
+                             const std::filesystem::path& file, std::string_view ausfuehrungsdatum,
+                             store::Datum heute = store::Datum::heute());
 
-// The execution driver's call: the logical file as above, then the channel step. Returns 1
-// when the user cancelled in the channel step, else 0. ausgabe is the driver's output flag;
-// the writer does not read it.
+// The execution driver's call: the logical file as above, then the step of the channel.
+// Returns 1 when the user cancelled in the channel step, else 0. ausgabe is the driver's
+// output flag; the writer does not read it.
 int WriteDtausFile(RunState& state, UiPort& ui, long aufNr, std::string_view waehrung, std::string_view textschluessel,
-                   std::string_view whereClause, const std::filesystem::path& file, std::string_view ausfuehrungsdatum,
-                   long lfdNr, bool ausgabe, std::string_view kanal, const DtausKanalSchritte& schritte = {},
-                   store::Datum heute = store::Datum::heute());
+                   const store::PaymentSelection& selection, const std::filesystem::path& file,
+                   std::string_view ausfuehrungsdatum, long lfdNr, bool ausgabe, Channel kanal,
+                   const DtausKanalSchritte& schritte = {}, store::Datum heute = store::Datum::heute());
 
 }  // namespace fd::dtaus

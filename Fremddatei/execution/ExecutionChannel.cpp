@@ -16,20 +16,6 @@ std::optional<JobClass> jobClassFromStored(std::string_view text) {
   return std::nullopt;
 }
 
-JobClass jobClassOfKey(std::string_view textschluessel) {
-  long value = 0;
-  for (char c : textschluessel) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-  }
-  return value >= 50000 ? JobClass::Ueberweisung : JobClass::Lastschrift;
-}
-
-std::string_view ausfuehrungAls(JobClass jobClass, OrderForm form) {
-  if (jobClass == JobClass::Ueberweisung) return form == OrderForm::Einzel ? "Einzelüberweisung" : "Sammelüberweisung";
-  return form == OrderForm::Einzel ? "Einzellastschrift" : "Sammellastschrift";
-}
-
 std::string_view storedText(JobResult result) {
   switch (result) {
     case JobResult::Ja: return "Ja";

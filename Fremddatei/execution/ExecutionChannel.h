@@ -19,21 +19,20 @@
 #include "Fremddatei/store/Channel.h"
 #include "Fremddatei/store/Database.h"
 #include "Fremddatei/store/Money.h"
+#include "Fremddatei/store/OrderKinds.h"
 #include "Fremddatei/store/Secret.h"
 
 namespace fd::execution {
 
-// The order class of a job (Senden.AuftragZa).
-enum class JobClass { Ueberweisung, Lastschrift };
+// The order class of a job (Senden.AuftragZa): the class of its payments' order kinds.
+using JobClass = store::OrderClass;
 std::string_view storedText(JobClass jobClass);  // "Überweisung" / "Lastschrift"
 std::optional<JobClass> jobClassFromStored(std::string_view text);
 // The class of a text key: "Überweisung" from 50000 on, else "Lastschrift".
-JobClass jobClassOfKey(std::string_view textschluessel);
+inline JobClass jobClassOfKey(std::string_view textschluessel) { return store::orderClassOfKey(textschluessel); }
 
-// Single or collective order (the Einzel…/Sammel… of Zahlungen.AusfuehrungAls).
-enum class OrderForm { Einzel, Sammel };
-// "Einzelüberweisung", "Sammelüberweisung", "Einzellastschrift", "Sammellastschrift".
-std::string_view ausfuehrungAls(JobClass jobClass, OrderForm form);
+using store::OrderForm;
+using store::ausfuehrungAls;
 
 // The outcome of a job (Senden.ausgefuehrt).
 enum class JobResult { Ja, Teilweise, Nein };

@@ -219,10 +219,7 @@ class Execution {
   }
 
   long countPayments(const PaymentSelection& selection) {
-    auto bestand = store::Database::open(request_.store, "BestandPro.mdb");
-    return static_cast<long>(
-        bestand->openRecordset("select count(*) as Anzahl from Zahlungen" + selection.where, selection.params)["Anzahl"]
-            .integer());
+    return store::countPayments(*store::Database::open(request_.store, "BestandPro.mdb"), selection);
   }
 
   // A job file is created afresh (never through a link left in its place); a failed write
@@ -233,8 +230,8 @@ class Execution {
     try {
       WriterUi ui(port_);
       return dtaus::writeDtausLogicalFile(request_.store, ui, job.aufNr, "EUR",
-                                          jobClass == JobClass::Ueberweisung ? "51000" : "04000", selection.where,
-                                          selection.params, file, "");
+                                          jobClass == JobClass::Ueberweisung ? "51000" : "04000", selection, file,
+                                          "");
     } catch (...) {
       std::error_code ec;
       std::filesystem::remove(file, ec);

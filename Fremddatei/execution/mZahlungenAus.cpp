@@ -242,14 +242,18 @@ std::string hbciJobFileName(JobClass jobClass, long aufNr) {
 }
 
 PaymentSelection collectiveSelection(long aufNr, JobClass jobClass) {
-  return {" where Auf_Nr = ? and markiert = 1 and AusfuehrungAls = ? and Waehrung = 'EUR'",
-          {aufNr, jobClass == JobClass::Ueberweisung ? "Sammelüberweisung" : "Sammellastschrift"}};
+  PaymentSelection selection = classSelection(aufNr, jobClass);
+  selection.orderForm = OrderForm::Sammel;
+  return selection;
 }
 
 PaymentSelection classSelection(long aufNr, JobClass jobClass) {
-  const bool ueb = jobClass == JobClass::Ueberweisung;
-  return {" where Auf_Nr = ? and markiert = 1 and (AusfuehrungAls = ? or AusfuehrungAls = ?) and Waehrung = 'EUR'",
-          {aufNr, ueb ? "Sammelüberweisung" : "Sammellastschrift", ueb ? "Einzelüberweisung" : "Einzellastschrift"}};
+  PaymentSelection selection;
+  selection.aufNr = aufNr;
+  selection.markedOnly = true;
+  selection.orderClass = jobClass;
+  selection.currency = Currency::EUR;
+  return selection;
 }
 
 void createFreshFile(const std::filesystem::path& file) {

@@ -14,6 +14,7 @@
 #include "Fremddatei/execution/ExecutionChannel.h"
 #include "Fremddatei/store/Channel.h"
 #include "Fremddatei/store/Database.h"
+#include "Fremddatei/store/PaymentSelection.h"
 #include "Fremddatei/store/Totals.h"
 
 namespace fd::execution {
@@ -88,14 +89,15 @@ std::optional<int> createSendJobs(const RunContext& run, Channel channel, const 
 // The DTAUS job file of a job on HBCI: "Ueb" or "Last" + Auf_Nr + ".TXT" in the data folder.
 std::string hbciJobFileName(JobClass jobClass, long aufNr);
 
+using store::PaymentSelection;
 // What a job's collective orders are: the marked EUR payments of its account in the
-// collective form of its class.
-struct PaymentSelection {
-  std::string where;  // " where Auf_Nr = ? and markiert = 1 and ..."
-  store::Params params;
-};
+// collective form of its class ("select * from Zahlungen where Auf_Nr = " + Auf_Nr +
+// " and markiert = 1 and AusfuehrungAls = 'Sammelüberweisung' and Waehrung = 'EUR'" for
+// transfers, 'Sammellastschrift' for debits).
 PaymentSelection collectiveSelection(long aufNr, JobClass jobClass);
-// The T-Online selection: the marked EUR payments of the class in either form.
+// The T-Online selection: the marked EUR payments of the class in either form ("… and
+// markiert = 1 and (AusfuehrungAls = 'Sammelüberweisung' or AusfuehrungAls =
+// 'Einzelüberweisung') and Waehrung = 'EUR'").
 PaymentSelection classSelection(long aufNr, JobClass jobClass);
 
 // Creates an empty private file for writing (the old file of the name is removed first; a

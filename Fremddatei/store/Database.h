@@ -38,6 +38,12 @@ struct StoreConfig {
 
 using Params = std::vector<Value>;
 
+// An SQL statement with the values bound to its "?" placeholders.
+struct Statement {
+  std::string sql;
+  Params params;
+};
+
 class Recordset;
 
 class Database {

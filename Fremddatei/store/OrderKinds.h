@@ -27,4 +27,20 @@ inline bool isOrderKindKey(std::string_view textschluessel) {
                      [&](const OrderKind& kind) { return kind.textschluessel == textschluessel; });
 }
 
+// The class of an order kind: credit transfers (text keys from 50000 on) or direct debits
+// (below). A send job carries the orders of one class.
+enum class OrderClass { Ueberweisung, Lastschrift };
+// The class of a text key as the host's Val() reads it ("05000" is 5000, "" is 0).
+OrderClass orderClassOfKey(std::string_view textschluessel);
+
+// Single or collective order: the "Einzel…"/"Sammel…" of Zahlungen.AusfuehrungAls.
+enum class OrderForm { Einzel, Sammel };
+
+// Zahlungen.AusfuehrungAls: "Einzelüberweisung", "Sammelüberweisung", "Einzellastschrift"
+// or "Sammellastschrift".
+constexpr std::string_view ausfuehrungAls(OrderClass orderClass, OrderForm form) {
+  if (orderClass == OrderClass::Ueberweisung) return form == OrderForm::Einzel ? "Einzelüberweisung" : "Sammelüberweisung";
+  return form == OrderForm::Einzel ? "Einzellastschrift" : "Sammellastschrift";
+}
+
 }  // namespace fd::store

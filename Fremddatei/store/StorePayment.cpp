@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Fremddatei/store/Datum.h"
+#include "Fremddatei/store/OrderKinds.h"
 #include "Fremddatei/store/TextOps.h"
 
 namespace fd::store {
@@ -16,29 +17,17 @@ long long NumberOf(std::string_view digitsText) {
   return digits.empty() ? 0 : std::stoll(digits.substr(0, 18));
 }
 
-// Leading number of a text, as the host's Val() reads it ("05000" → 5000, "" → 0).
-long LeadingNumber(std::string_view text) {
-  std::string trimmed = Trimmed(text);
-  long n = 0;
-  for (char c : trimmed) {
-    if (c < '0' || c > '9') break;
-    if (n < 1'000'000'000) n = n * 10 + (c - '0');
-  }
-  return n;
-}
-
 bool IsBwBank(std::string_view bankName) { return bankName.find("BW BANK") != std::string_view::npos; }
 
 std::string Clean(std::string_view text, bool keepUmlauts) { return CleanText(Trimmed(text), keepUmlauts); }
 
 }  // namespace
 
-bool IsCreditKey(std::string_view textschluessel) { return LeadingNumber(textschluessel) >= 50000; }
+bool IsCreditKey(std::string_view textschluessel) { return orderClassOfKey(textschluessel) == OrderClass::Ueberweisung; }
 
 std::string AusfuehrungAlsFor(std::string_view textschluessel, std::string_view orderingBankCode) {
-  bool einzel = Trimmed(orderingBankCode) == kEinzelBankCode;
-  if (IsCreditKey(textschluessel)) return einzel ? "Einzelüberweisung" : "Sammelüberweisung";
-  return einzel ? "Einzellastschrift" : "Sammellastschrift";
+  const OrderForm form = Trimmed(orderingBankCode) == kEinzelBankCode ? OrderForm::Einzel : OrderForm::Sammel;
+  return std::string(ausfuehrungAls(orderClassOfKey(textschluessel), form));
 }
 
 std::string TodayIso() { return Datum::heute().iso(); }

@@ -100,11 +100,11 @@ void dueTotalsPerKey(Database& db, Recordset& bestand, const std::string& todayL
   }
 }
 
-PaymentGrid loadGrid(Database& db, const std::string& channel, const std::string& textschluessel,
-                     const std::string& today) {
+PaymentGrid loadGrid(Database& db, Channel channel, const std::string& textschluessel, const std::string& today) {
   PaymentGrid grid;
   grid.textschluessel = textschluessel;
-  Recordset rs = db.openRecordset(PaymentGridQuery(db, channel, textschluessel, today));
+  const Statement query = PaymentGridQuery(db, channel, textschluessel, today);
+  Recordset rs = db.openRecordset(query.sql, query.params);
   grid.columns = rs.columns();
   grid.rows = rs.takeRows();
   return grid;
@@ -164,21 +164,18 @@ std::size_t PaymentGrid::column(std::string_view name) const {
   throw StoreError("Die Spalte \"" + std::string(name) + "\" ist in dieser Zahlungsliste nicht vorhanden.");
 }
 
-std::string PaymentGridQuery(Database& bestandPro, const std::string& channel, const std::string& textschluessel,
-                             const std::string& today) {
-  // The text key stands in the SQL text as the grid's record source always had it; only
-  // the module's own keys may get there.
-  const bool knownKey = std::any_of(kOrderKinds.begin(), kOrderKinds.end(),
-                                    [&](const OrderKind& k) { return textschluessel == k.textschluessel; });
-  if (!knownKey) throw StoreError("Unbekannter Textschlüssel \"" + textschluessel + "\".");
+Statement PaymentGridQuery(Database& bestandPro, Channel channel, const std::string& textschluessel,
+                           const std::string& today) {
+  if (!isOrderKindKey(textschluessel)) throw StoreError("Unbekannter Textschlüssel \"" + textschluessel + "\".");
+  // The date literal is made from the numbers of the calendar day alone.
   const std::string dueToday = " and Zahlungen.Status = 'fremd' and Zahlungen.TerminVon <= " + JetDateLiteral(today);
   const std::string joins = " where Zahlungen.EZ = EmpfZahlpfl.lfdNr and Zahlungen.Auf_Nr = Auftraggeber.Auf_Nr"
-                            " and Zahlungen.Textschluessel = '" + textschluessel + "'";
+                            " and Zahlungen.Textschluessel = ?";
   std::string from = " FROM " + bestandPro.attached("BestandPro.mdb", "Zahlungen") + ", " +
                      bestandPro.attached("StammPro.mdb", "EmpfZahlpfl") + ", " +
                      bestandPro.attached("StammPro.mdb", "Auftraggeber");
   std::string sql;
-  if (channel == "HBCI") {
+  if (channel == Channel::HBCI) {
     from += ", " + bestandPro.attached("orvantis Pro.mdb", "Kontakt");
     sql = "select " + kGridColumns + from + joins +
           " and Kontakt.KontoNr = Auftraggeber.KontoNr and Kontakt.BLZ = Auftraggeber.BLZ" + dueToday + " group by " +
@@ -186,7 +183,7 @@ std::string PaymentGridQuery(Database& bestandPro, const std::string& channel, c
   } else {
     sql = "select " + kGridColumns + from + joins + " and Auftraggeber.btx = true" + dueToday;
   }
-  return sql + " order by Zahlungen.ZahlungNr";
+  return {sql + " order by Zahlungen.ZahlungNr", {textschluessel}};
 }
 
 PaymentGrids FillPaymentGrids(const StoreConfig& config, std::optional<Channel> channel, const Progress& progress,
@@ -199,7 +196,7 @@ PaymentGrids FillPaymentGrids(const StoreConfig& config, std::optional<Channel> 
   const bool listed = channel == Channel::HBCI || channel == Channel::TOnline;
   for (std::size_t i = 0; i < kOrderKinds.size(); ++i) {
     if (listed)
-      grids[i] = loadGrid(*db, std::string(storedText(*channel)), kOrderKinds[i].textschluessel, day);
+      grids[i] = loadGrid(*db, *channel, kOrderKinds[i].textschluessel, day);
     else
       grids[i].textschluessel = kOrderKinds[i].textschluessel;
   }

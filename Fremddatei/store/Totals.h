@@ -52,10 +52,11 @@ struct PaymentGrid {
 };
 using PaymentGrids = std::array<PaymentGrid, kOrderKinds.size()>;
 
-// The grid query of one order kind for the channel ("HBCI": only accounts with an HBCI
-// contact, each payment once; "T-Online": only accounts set up for T-Online), due today.
-std::string PaymentGridQuery(Database& bestandPro, const std::string& channel, const std::string& textschluessel,
-                             const std::string& today);
+// The grid query of one order kind for the channel (HBCI: only accounts with an HBCI
+// contact, each payment once; T-Online: only accounts set up for T-Online), due today; the
+// text key is bound. Throws StoreError for a key that is not one of the module's order kinds.
+Statement PaymentGridQuery(Database& bestandPro, Channel channel, const std::string& textschluessel,
+                           const std::string& today);
 
 // Rebuilds the totals, then loads the five grids for the channel (HBCI or T-Online; any
 // other channel leaves every grid empty).

@@ -151,8 +151,7 @@ void BM_WriteDtausFile(benchmark::State& s) {
     s.PauseTiming();
     std::filesystem::remove(out);
     s.ResumeTiming();
-    fd::dtaus::WriteDtausFile(state, ui, aufNr, "EUR", "51000", " where Auf_Nr = " + std::to_string(aufNr), out, "", 1,
-                              true, "HBCI");
+    fd::dtaus::WriteDtausFile(state, ui, aufNr, "EUR", "51000", {}, out, "", 1, true, fd::Channel::HBCI);
   }
   if (fd::dtaus::scanDtausFile(out).zahlungen != kPayments) s.SkipWithError("not every payment was written");
   s.SetItemsProcessed(s.iterations() * kPayments);

@@ -53,8 +53,7 @@ class DtausWriterTest : public ::testing::Test {
   }
 
   std::string write(const std::string& key = "51000", const std::string& waehrung = "EUR") {
-    WriteDtausFile(state, ui, aufNr, waehrung, key, " where Auf_Nr = " + std::to_string(aufNr), out, "", 1, true,
-                   "HBCI", {}, heute);
+    WriteDtausFile(state, ui, aufNr, waehrung, key, {}, out, "", 1, true, Channel::HBCI, {}, heute);
     return test::readFile(out);
   }
 
@@ -217,17 +216,17 @@ TEST_F(DtausWriterTest, PaymentWithoutRecipientLeavesTheFileAsItWas) {
 }
 
 TEST_F(DtausWriterTest, ChannelStepFollowsTheChannel) {
-  const std::string where = " where Auf_Nr = " + std::to_string(aufNr);
-  EXPECT_EQ(WriteDtausFile(state, ui, aufNr, "EUR", "51000", where, out, "", 7, true, "HBCI"), 0);
+  const store::PaymentSelection all;
+  EXPECT_EQ(WriteDtausFile(state, ui, aufNr, "EUR", "51000", all, out, "", 7, true, Channel::HBCI), 0);
   DtausKanalSchritte schritte;
   long seenLfdNr = 0;
   schritte.tanAuswahl = [&](UiPort&, std::string_view, std::string_view, long lfdNr, const Summen&) {
     seenLfdNr = lfdNr;
     return 1;
   };
-  EXPECT_EQ(WriteDtausFile(state, ui, aufNr, "EUR", "51000", where, out, "", 7, true, "T-Online", schritte), 1);
+  EXPECT_EQ(WriteDtausFile(state, ui, aufNr, "EUR", "51000", all, out, "", 7, true, Channel::TOnline, schritte), 1);
   EXPECT_EQ(seenLfdNr, 7);
-  EXPECT_THROW(WriteDtausFile(state, ui, aufNr, "EUR", "51000", where, out, "", 7, true, "DTA"), std::logic_error);
+  EXPECT_THROW(WriteDtausFile(state, ui, aufNr, "EUR", "51000", all, out, "", 7, true, Channel::DTA), std::logic_error);
 }
 
 }  // namespace

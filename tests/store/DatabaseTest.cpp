@@ -323,8 +323,10 @@ TEST(Database, QueriesAcrossFilesWorkInAnyFolderAndWithAnyPassword) {
     StoreConfig config{folder};
     config.password = "geh;eim]";
     auto db = Database::open(config, "BestandPro.mdb");
-    for (const char* channel : {"HBCI", "T-Online"})
-      EXPECT_NO_THROW(db->openRecordset(PaymentGridQuery(*db, channel, "51000", "2026-12-13")));
+    for (Channel channel : {Channel::HBCI, Channel::TOnline}) {
+      const store::Statement query = PaymentGridQuery(*db, channel, "51000", "2026-12-13");
+      EXPECT_NO_THROW(db->openRecordset(query.sql, query.params));
+    }
   }
 }
 

@@ -147,9 +147,12 @@ TEST_F(TotalsTest, RebuildStartsFromScratch) {
 TEST_F(TotalsTest, GridQueryTakesOnlyTheModulesKeysAndTodaysLiteral) {
   EXPECT_EQ(JetDateLiteral("2026-03-04"), "#3/4/2026#");
   EXPECT_EQ(JetDateLiteral("2026-12-13"), "#12/13/2026#");
-  std::string sql = PaymentGridQuery(*bestand, "T-Online", "04000", "2026-03-04");
-  EXPECT_NE(sql.find("Zahlungen.TerminVon <= #3/4/2026# order by Zahlungen.ZahlungNr"), std::string::npos) << sql;
-  EXPECT_THROW(PaymentGridQuery(*bestand, "HBCI", "51000' or ''='", kToday), StoreError);
+  const Statement query = PaymentGridQuery(*bestand, Channel::TOnline, "04000", "2026-03-04");
+  EXPECT_NE(query.sql.find("Zahlungen.TerminVon <= #3/4/2026# order by Zahlungen.ZahlungNr"), std::string::npos)
+      << query.sql;
+  EXPECT_EQ(query.sql.find("04000"), std::string::npos) << "the key is bound, not written into the statement";
+  EXPECT_EQ(query.params, Params{Value("04000")});
+  EXPECT_THROW(PaymentGridQuery(*bestand, Channel::HBCI, "51000' or ''='", kToday), StoreError);
 }
 
 TEST_F(TotalsTest, HbciGridsListPaymentsOfAccountsWithAContactOnce) {

@@ -80,7 +80,8 @@ int writeTOnlineJobFile(const RunContext& context, const SendJob& job, const Pay
   std::set<long> chosen;
   {
     auto bestand = store::Database::open(context.store, "BestandPro.mdb");
-    auto rs = bestand->openRecordset("select ZahlungNr from Zahlungen" + selection.where, selection.params);
+    const store::Statement select = store::selectPayments(selection, "ZahlungNr");
+    auto rs = bestand->openRecordset(select.sql, select.params);
     for (; !rs.eof(); rs.moveNext()) chosen.insert(static_cast<long>(rs["ZahlungNr"].integer()));
   }
   std::vector<JobPayment> payments = loadJobPayments(context.store, job);

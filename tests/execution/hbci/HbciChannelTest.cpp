@@ -13,6 +13,7 @@
 
 #include "Fremddatei/dtaus/DtausWriter.h"
 #include "Fremddatei/execution/StoreResultSink.h"
+#include "Fremddatei/execution/mZahlungenAus.h"
 #include "Fremddatei/execution/hbci/Codec.h"
 #include "Fremddatei/execution/hbci/HbciChannel.h"
 #include "tests/execution/hbci/TestBankProcess.h"
@@ -115,9 +116,9 @@ class HbciChannelTest : public ::testing::Test {
     if (!rs.eof()) {
       ausDatei = (klasse == "Überweisung" ? "Ueb" : "Last") + std::to_string(aufNr) + ".TXT";
       test::ScriptedUi ui;
+      const auto jobClass = klasse == "Überweisung" ? execution::JobClass::Ueberweisung : execution::JobClass::Lastschrift;
       dtaus::writeDtausLogicalFile(folder.config(), ui, aufNr, "EUR", klasse == "Überweisung" ? "51000" : "04000",
-                                   "where Auf_Nr = ? and markiert = 1 and AusfuehrungAls = ? and Waehrung = 'EUR'",
-                                   {aufNr, kind}, folder.path() / ausDatei, "");
+                                   execution::collectiveSelection(aufNr, jobClass), folder.path() / ausDatei, "");
     }
     folder.open("SendenPro.mdb")
         ->execute("insert into Senden (Auf_Nr, Bezeichnung, KontoNr, BLZ, Laenderkennzeichen, AuftragZa, Waehrung, "
