@@ -1,5 +1,7 @@
 #include "Fremddatei/freeimport/AuftraggeberWahl.h"
 
+#include <algorithm>
+
 namespace fd::freeimport {
 
 namespace {
@@ -46,9 +48,17 @@ bool directDebitAgreed(std::string_view textschluessel, UiPort& ui) {
 
 }  // namespace
 
+std::array<store::OrderKind, store::kOrderKinds.size()> Zahlarten() {
+  auto kinds = store::kOrderKinds;
+  std::stable_partition(kinds.begin(), kinds.end(), [](const store::OrderKind& kind) {
+    return store::orderClassOfKey(kind.textschluessel) == store::OrderClass::Ueberweisung;
+  });
+  return kinds;
+}
+
 std::string TextschluesselFor(std::string_view comboText) {
-  for (const auto& z : kZahlarten)
-    if (comboText == z.text) return z.textschluessel;
+  for (const store::OrderKind& kind : store::kOrderKinds)
+    if (comboText == kind.displayName) return kind.textschluessel;
   return "51000";
 }
 

@@ -11,6 +11,7 @@
 #include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/freeimport/OrderingAccountPort.h"
 #include "Fremddatei/store/Database.h"
+#include "Fremddatei/store/OrderKinds.h"
 
 namespace fd::freeimport {
 
@@ -35,19 +36,9 @@ inline constexpr std::array<AccountColumn, 6> kAccountColumns{{
     {"Kontotyp", "leer"},
 }};
 
-// The combo box ComboZahlart: item text, key shown in brackets, text key stored.
-struct Zahlart {
-  const char* text;
-  const char* bracketed;
-  const char* textschluessel;
-};
-inline constexpr std::array<Zahlart, 5> kZahlarten{{
-    {"Standardüberweisungen", "(51000)", "51000"},
-    {"Lohn-/Gehalt-/Rentenzahlungen", "(53000)", "53000"},
-    {"Vermögenswirksame Leistungen", "(54000)", "54000"},
-    {"Lastschriften (Einzugsermächtigung)", "(05000)", "05000"},
-    {"Abbuchungsverfahren", "(04000)", "04000"},
-}};
+// The items of the combo box ComboZahlart: the order kinds with the credit transfers first,
+// each group in the order of the tabs. An item shows the kind's name and its key in brackets.
+std::array<store::OrderKind, store::kOrderKinds.size()> Zahlarten();
 
 // The text key of a combo text; any text that is no item gives "51000".
 std::string TextschluesselFor(std::string_view comboText);

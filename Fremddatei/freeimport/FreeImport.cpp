@@ -48,12 +48,12 @@ struct StopRequested {};
 // One run of either importer over one data file.
 class Importer {
  public:
-  Importer(RunState& state, const FreeImportPorts& ports, const FreeImportFiles& files, store::Datum today,
-           bool fixedWidth)
-      : state_(state), ports_(ports), ui_(ports.ui), files_(files), today_(today), fixed_(fixedWidth) {}
+  Importer(RunState& state, const FreeImportPorts& ports, const Profile& profile, const FreeImportFiles& files,
+           store::Datum today, bool fixedWidth)
+      : state_(state), ports_(ports), ui_(ports.ui), profile_(profile), files_(files), today_(today), fixed_(fixedWidth) {}
 
   FreeImportResult run() {
-    if (!readProfile() || !hasMandatoryEntries()) return result_;
+    if (!hasMandatoryEntries()) return result_;
     try {
       importing::ImportRun run(state_, {ui_, ports_.editor}, files_.errorFile);
       if (!importData(run)) return result_;  // told; the run, not finished, keeps nothing
@@ -101,20 +101,6 @@ class Importer {
       abort(0, e.what());
       return false;
     }
-  }
-
-  bool readProfile() {
-    try {
-      profile_ = freeimport::readProfile(files_.profile);
-    } catch (const ProfileError& e) {
-      tellProfileError(ui_, e);
-      return false;
-    }
-    if (!profile_.isPaymentProfile()) {
-      ui_.tell("Falsche Profildatei.", Icon::Information);
-      return false;
-    }
-    return true;
   }
 
   bool hasMandatoryEntries() {
@@ -354,10 +340,10 @@ class Importer {
   RunState& state_;
   const FreeImportPorts& ports_;
   UiPort& ui_;
+  const Profile& profile_;
   const FreeImportFiles& files_;
   store::Datum today_;
   bool fixed_;
-  Profile profile_;
   FreeImportResult result_;
   store::ImportRecord record_;  // the ordering party of the run, then each record's fields
   std::string raw_, text_;
@@ -375,31 +361,37 @@ std::string kindLabel(const Profile& profile) {
   return profile.isExcelCsv() ? "MS-Excel CSV" : "ASCII (variable Satzlänge)";
 }
 
-FreeImportResult variableLaenge(RunState& state, const FreeImportPorts& ports, const FreeImportFiles& files,
-                                store::Datum today) {
-  return Importer(state, ports, files, today, false).run();
+FreeImportResult variableLaenge(RunState& state, const FreeImportPorts& ports, const Profile& profile,
+                                const FreeImportFiles& files, store::Datum today) {
+  return Importer(state, ports, profile, files, today, false).run();
 }
 
-FreeImportResult festeLaenge(RunState& state, const FreeImportPorts& ports, const FreeImportFiles& files,
-                             store::Datum today) {
-  return Importer(state, ports, files, today, true).run();
+FreeImportResult festeLaenge(RunState& state, const FreeImportPorts& ports, const Profile& profile,
+                             const FreeImportFiles& files, store::Datum today) {
+  return Importer(state, ports, profile, files, today, true).run();
+}
+
+std::optional<Profile> readPaymentProfile(UiPort& ui, const std::filesystem::path& file) {
+  Profile profile;
+  try {
+    profile = readProfile(file);
+  } catch (const ProfileError& e) {
+    tellProfileError(ui, e);
+    return std::nullopt;
+  }
+  if (!profile.isPaymentProfile()) {
+    ui.tell("Falsche Profildatei.", Icon::Information);
+    return std::nullopt;
+  }
+  return profile;
 }
 
 FreeImportResult importWithProfile(RunState& state, const FreeImportPorts& ports, const FreeImportFiles& files,
                                    store::Datum today) {
-  UiPort& ui = ports.ui;
-  Profile profile;
-  try {
-    profile = readProfile(files.profile);
-  } catch (const ProfileError& e) {
-    tellProfileError(ui, e);
-    return {};
-  }
-  if (!profile.isPaymentProfile()) {
-    ui.tell("Falsche Profildatei.", Icon::Information);
-    return {};
-  }
-  return profile.isFixedWidth() ? festeLaenge(state, ports, files, today) : variableLaenge(state, ports, files, today);
+  const std::optional<Profile> profile = readPaymentProfile(ports.ui, files.profile);
+  if (!profile) return {};
+  return profile->isFixedWidth() ? festeLaenge(state, ports, *profile, files, today)
+                                 : variableLaenge(state, ports, *profile, files, today);
 }
 
 void tellProfileError(UiPort& ui, const ProfileError& error) {

@@ -10,6 +10,7 @@
 // Headless: the windows, the command line and the tests call the same functions and answer
 // the questions through the ports.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "Fremddatei/session/RunState.h"
@@ -51,15 +52,20 @@ std::string importerName(const Profile& profile);
 // "ASCII (variable Satzlänge)".
 std::string kindLabel(const Profile& profile);
 
-// The two importers. state.PruefungAn decides on check digits; today decides the late-euro
-// flag and stands in for dates that do not convert.
-FreeImportResult variableLaenge(RunState& state, const FreeImportPorts& ports, const FreeImportFiles& files,
-                                store::Datum today = store::Datum::heute());
-FreeImportResult festeLaenge(RunState& state, const FreeImportPorts& ports, const FreeImportFiles& files,
-                             store::Datum today = store::Datum::heute());
+// The two importers, with the profile as read from files.profile (the file is read once per
+// import, by the caller, so that what the window showed is what the import uses).
+// state.PruefungAn decides on check digits; today decides the late-euro flag and stands in
+// for dates that do not convert.
+FreeImportResult variableLaenge(RunState& state, const FreeImportPorts& ports, const Profile& profile,
+                                const FreeImportFiles& files, store::Datum today = store::Datum::heute());
+FreeImportResult festeLaenge(RunState& state, const FreeImportPorts& ports, const Profile& profile,
+                             const FreeImportFiles& files, store::Datum today = store::Datum::heute());
 
-// Reads the profile, refuses a wrong one ("Falsche Profildatei.") and runs the importer its
-// layout selects.
+// The profile of a payment import; a profile that cannot be read or is none for payments is
+// told ("Falsche Profildatei." and the like) and gives nullopt.
+std::optional<Profile> readPaymentProfile(UiPort& ui, const std::filesystem::path& file);
+
+// Reads the profile, refuses a wrong one and runs the importer its layout selects.
 FreeImportResult importWithProfile(RunState& state, const FreeImportPorts& ports, const FreeImportFiles& files,
                                    store::Datum today = store::Datum::heute());
 

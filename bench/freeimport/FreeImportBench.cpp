@@ -92,7 +92,8 @@ void BM_VariableLaenge(benchmark::State& state) {
     BenchUi ui;
     const long before = residentMegabytes();
     state.ResumeTiming();
-    const auto result = fd::freeimport::variableLaenge(run, {ui, ui, ui}, files);
+    const auto result =
+        fd::freeimport::variableLaenge(run, {ui, ui, ui}, fd::freeimport::readProfile(files.profile), files);
     growth = residentMegabytes() - before;
     if (!result.success || result.stored != lines) state.SkipWithError("import failed");
   }

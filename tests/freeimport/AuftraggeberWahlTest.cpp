@@ -78,6 +78,13 @@ TEST_F(AuftraggeberWahlTest, WeiterTakesTheChoice) {
   EXPECT_EQ(TextschluesselFor("irgendwas"), "51000");
 }
 
+TEST_F(AuftraggeberWahlTest, TheComboListsCreditTransfersBeforeDebits) {
+  std::vector<std::string> keys;
+  for (const store::OrderKind& kind : Zahlarten()) keys.push_back(kind.textschluessel);
+  EXPECT_EQ(keys, (std::vector<std::string>{"51000", "53000", "54000", "05000", "04000"}));
+  EXPECT_EQ(TextschluesselFor("Abbuchungsverfahren"), "04000");
+}
+
 TEST_F(AuftraggeberWahlTest, DirectDebitWarningsAnsweredNoTakeNoChoice) {
   struct Case {
     std::string combo, title, key;

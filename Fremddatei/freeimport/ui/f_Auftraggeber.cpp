@@ -32,8 +32,9 @@ f_Auftraggeber::f_Auftraggeber(const RunState& state, UiPort& ui, QWidget* paren
   zahlart_ = new QComboBox(this);
   zahlart_->setObjectName("ComboZahlart");
   // Each item shows the kind and its key; the item's data is the text the key is read from.
-  for (const auto& z : kZahlarten)
-    zahlart_->addItem(QString::fromUtf8(z.text) + "\t" + QString::fromUtf8(z.bracketed), QString::fromUtf8(z.text));
+  for (const store::OrderKind& kind : Zahlarten())
+    zahlart_->addItem(QString::fromUtf8(kind.displayName) + "\t(" + QString::fromUtf8(kind.textschluessel) + ")",
+                      QString::fromUtf8(kind.displayName));
   zahlart_->setCurrentIndex(0);
   auto* zahlartLabel = new QLabel("Zahlungsart", this);
 

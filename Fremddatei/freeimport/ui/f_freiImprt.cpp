@@ -78,7 +78,7 @@ f_freiImprt::f_freiImprt(RunState& state, const FreeImportPorts& ports, std::fil
   connect(ausfuehren_, &QPushButton::clicked, this, &f_freiImprt::ausfuehren);
   connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
   connect(zurueck_, &QPushButton::clicked, this, [this] {
-    emit backToAssistant(fixedWidth_);
+    emit backToAssistant(profile_.isFixedWidth());
     reject();
   });
 
@@ -116,21 +116,19 @@ void f_freiImprt::refuse(const std::string& text) {
 }
 
 void f_freiImprt::activate() {
-  Profile header;
   try {
-    header = readProfileHeader(files_.profile);
+    profile_ = readProfile(files_.profile);
   } catch (const ProfileError& e) {
     if (e.kind == ProfileError::Kind::WrongFile) return refuse("Falsche Profildatei.");
     tellProfileError(ui_, e);
     weiter_->setEnabled(false);
     return;
   }
-  if (!header.isPaymentProfile()) return refuse("Falsche Profildatei.");
+  if (!profile_.isPaymentProfile()) return refuse("Falsche Profildatei.");
 
-  fixedWidth_ = header.isFixedWidth();
-  importer_ = importerName(header);
-  addInfoRow(info_, "Profil", QString::fromStdString(header.name));
-  addInfoRow(info_, "Datenformat", QString::fromStdString(kindLabel(header)));
+  importer_ = importerName(profile_);
+  addInfoRow(info_, "Profil", QString::fromStdString(profile_.name));
+  addInfoRow(info_, "Datenformat", QString::fromStdString(kindLabel(profile_)));
 
   long lines = 0;
   try {
@@ -140,8 +138,8 @@ void f_freiImprt::activate() {
     weiter_->setEnabled(false);
     return;
   }
-  if (lines >= header.skip) {
-    dataRecords_ = lines - header.skip;
+  if (lines >= profile_.skip) {
+    dataRecords_ = lines - profile_.skip;
     addInfoRow(info_, QString::fromUtf8("Datensätze"), QString::number(dataRecords_));
   } else {
     weiter_->setEnabled(false);
@@ -179,7 +177,8 @@ void f_freiImprt::weiter() {
 FreeImportResult f_freiImprt::runImport(UiPort& port, std::optional<store::PaymentGrids>& tabs) {
   const FreeImportPorts ports{port, editor_, orderingAccount_};
   FreeImportResult result =
-      fixedWidth_ ? festeLaenge(state_, ports, files_, today_) : variableLaenge(state_, ports, files_, today_);
+      profile_.isFixedWidth() ? festeLaenge(state_, ports, profile_, files_, today_)
+                              : variableLaenge(state_, ports, profile_, files_, today_);
   if (!result.success) return result;
   if (result.lateEuro) {
     port.tell("Zum 01.01.2002 können Zahlungsaufträge nur noch in der Währung EUR abgewickelt werden.",

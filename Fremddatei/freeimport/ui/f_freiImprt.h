@@ -1,8 +1,8 @@
 #pragma once
 // f_freiImprt: imports one free-format data file with the chosen profile and hands the
-// stored payments to the execution. On its first activation it reads the profile's header
-// and counts the data records; "Weiter >" runs the importer the profile names
-// (variableLaenge or festeLaenge), then fills the payment tabs and goes on to execution.
+// stored payments to the execution. On its first activation it reads the profile and counts
+// the data records; "Weiter >" runs the importer the profile names (variableLaenge or
+// festeLaenge) with that profile, then fills the payment tabs and goes on to execution.
 #include <QDialog>
 #include <filesystem>
 #include <optional>
@@ -76,7 +76,7 @@ class f_freiImprt : public QDialog {
   FreeImportFiles files_;
   store::Datum today_;
   bool activated_ = false;
-  bool fixedWidth_ = false;
+  Profile profile_;  // as read on the first activation; the import runs with it
   std::string importer_;
   long dataRecords_ = 0;
   FreeImportResult result_;

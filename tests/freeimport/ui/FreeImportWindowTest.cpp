@@ -116,6 +116,16 @@ TEST_F(FreeImportWindowTest, AbbrechenInMidRunStopsItAndLeavesThePendingPayments
   EXPECT_EQ(payments("VWZ1, BetragEURO, BestandNr"), before);
 }
 
+// The profile is read once, on activation: the import runs with what the window showed,
+// even when the file changes or goes away before "Weiter >".
+TEST_F(FreeImportWindowTest, TheImportRunsWithTheProfileShownOnActivation) {
+  auto window = open(csvProfile(1), kData);
+  std::filesystem::remove(files.profile);
+  click(window.get(), "Befehl2");
+  EXPECT_TRUE(window->result().success) << this->ui.transcript();
+  EXPECT_EQ(window->result().stored, 2);
+}
+
 TEST_F(FreeImportWindowTest, LateDemImportStaysWithTheEuroMessage) {
   auto window = open(csvProfile(1), "Kopf\r\nMeier;Bonn;9876543;37040044;10,00;DM;x\r\n");
   QSignalSpy execution(window.get(), &ui::f_freiImprt::executionRequested);
