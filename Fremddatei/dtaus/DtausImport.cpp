@@ -29,9 +29,10 @@ void fillPayment(store::ImportRecord& record, const Zahlung& c, const std::strin
   record.EZ = 0;
   record.Waehrung = waehrung;
   const bool euro = waehrung == "EUR";
-  record.Betrag = euro ? 0.0 : static_cast<double>(c.BetragDEM) / 100.0;
-  record.BetragEURO = euro ? static_cast<double>(c.BetragEUR) / 100.0 : 0.0;
-  record.SkontoBetrag = 0.0;
+  // the reader's amounts are the file's eleven-digit cent fields: they fit in any Money
+  record.Betrag = Money::dem(euro ? 0 : static_cast<std::int64_t>(c.BetragDEM));
+  record.BetragEURO = Money::eur(euro ? static_cast<std::int64_t>(c.BetragEUR) : 0);
+  record.SkontoBetrag = Money::eur(0);
   const std::vector<std::string> lines = c.verwendungszwecke();
   for (std::size_t i = 0; i < record.VWZ.size(); ++i) record.VWZ[i] = i < lines.size() ? lines[i] : std::string();
   store::CountPurposeLines(record);

@@ -66,17 +66,11 @@ bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::s
 
 std::string dtausZeichen(std::string_view utf8) { return toAnsi(utf8); }
 
-std::uint64_t cents(double amount) {
-  double rounded = std::round(amount * 100.0);
-  if (rounded < 0) throw std::out_of_range("Negative Beträge lassen sich im DTAUS-Format nicht schreiben.");
-  // Checked before the conversion: a double beyond the integer range does not convert into
-  // a too-large number but into any number at all (0 for 10^18 euros).
-  if (!(rounded <= static_cast<double>(kGroessterBetrag))) {
-    char shown[64];
-    std::snprintf(shown, sizeof shown, "%.2f", amount);
-    throw std::out_of_range(std::string("Der Betrag ") + shown + " passt nicht in das DTAUS-Feld (11 Stellen).");
-  }
-  return static_cast<std::uint64_t>(rounded);
+std::uint64_t fieldCents(Money amount) {
+  if (amount.cents < 0) throw std::out_of_range("Negative Beträge lassen sich im DTAUS-Format nicht schreiben.");
+  if (static_cast<std::uint64_t>(amount.cents) > kGroessterBetrag)
+    throw std::out_of_range("Der Betrag " + formatGerman(amount) + " passt nicht in das DTAUS-Feld (11 Stellen).");
+  return static_cast<std::uint64_t>(amount.cents);
 }
 
 DtausWriter::DtausWriter(std::ostream& out, store::Datum heute) : out_(out), heute_(heute) {}
@@ -191,9 +185,9 @@ void schreibeZahlungen(DtausWriter& writer, const store::StoreConfig& config, Ui
     p.BLZ = empfaenger["E_BLZ"].text();
     p.Textschluessel = zahlungen["Textschluessel"].text();
     if (!zahlungen["Betrag"].isNull())
-      p.BetragDEM = cents(zahlungen["Betrag"].number());
+      p.BetragDEM = fieldCents(fromStored(zahlungen["Betrag"].number(), Currency::DEM));
     else
-      p.BetragEUR = cents(zahlungen["BetragEURO"].number());
+      p.BetragEUR = fieldCents(fromStored(zahlungen["BetragEURO"].number(), Currency::EUR));
     p.VWZ1 = zahlungen["VWZ1"].text();
     for (int i = 2; i <= 14; ++i) {
       const store::Value& line = zahlungen["VWZ" + std::to_string(i)];

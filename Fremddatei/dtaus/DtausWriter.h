@@ -17,6 +17,7 @@
 #include "Fremddatei/dtaus/DtausReader.h"
 #include "Fremddatei/store/Channel.h"
 #include "Fremddatei/store/Database.h"
+#include "Fremddatei/store/Money.h"
 #include "Fremddatei/store/PaymentSelection.h"
 
 namespace fd::dtaus {
@@ -73,9 +74,9 @@ class DtausWriter {
 // it lacks become "?"). The writer maps each whole record into the bank's character set.
 std::string dtausZeichen(std::string_view utf8);
 
-// Cents of an amount as stored (rounded to two decimals); throws std::out_of_range for
-// negative amounts and for amounts the eleven-digit amount fields cannot hold.
-std::uint64_t cents(double amount);
+// The cents of an amount field; throws std::out_of_range for negative amounts and for
+// amounts the eleven digits cannot hold.
+std::uint64_t fieldCents(Money amount);
 
 // The steps after writing that the T-Online channel owns: the TAN choice for a "T-Online"
 // job (its result 1 means the user cancelled) and the recording of the file's totals for the

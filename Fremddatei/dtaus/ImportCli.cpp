@@ -2,12 +2,11 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <iomanip>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 
 #include "Fremddatei/session/ProfileStrings.h"
+#include "Fremddatei/store/Money.h"
 #include "Fremddatei/store/TextOps.h"
 
 namespace fd::dtaus {
@@ -56,12 +55,7 @@ RunState cliRunState(const CliContext& ctx, const CliArgs& args) {
   return state;
 }
 
-std::string euro(std::int64_t cents) {
-  const std::uint64_t magnitude = cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-  std::ostringstream s;
-  s << (cents < 0 ? "-" : "") << magnitude / 100 << "," << std::setw(2) << std::setfill('0') << magnitude % 100;
-  return s.str();
-}
+std::string euro(std::int64_t cents) { return formatGerman(Money::eur(cents), Grouping::None); }
 
 std::string paymentTotals(std::int64_t payments, std::int64_t demCents, std::int64_t eurCents) {
   return "Zahlungen: " + std::to_string(payments) + ", Betrag (DEM): " + euro(demCents) +

@@ -16,9 +16,9 @@ namespace {
 
 constexpr int kOk = 0, kRefused = 1;
 
-// A stored amount in cents, its sign kept.
+// A stored amount in cents, its sign kept; a blank cell holds none.
 std::int64_t cents(const store::Value& amount) {
-  return amount.isNull() || amount.text().empty() ? 0 : fromStored(amount.number(), Currency::EUR).cents;
+  return store::storedAmount(amount, Currency::EUR).value_or(Money::eur(0)).cents;
 }
 
 // "yyyy-mm-dd" as the grids show a date, "dd.mm.yyyy".

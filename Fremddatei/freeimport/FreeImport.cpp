@@ -221,7 +221,7 @@ class Importer {
 
   // A column's amount by its format; a text that is no amount, or an amount no payment can
   // carry, is a data error of the line.
-  double amount(const LineTokenizer& split, const ColumnEntry& entry) const {
+  std::int64_t amount(const LineTokenizer& split, const ColumnEntry& entry) const {
     const std::string text = split.value(entry);
     auto converted = convertAmount(text, entry.extras.empty() ? std::string_view() : entry.extras.front());
     if (!converted) throw LineError(13, "Typen unverträglich");
@@ -289,19 +289,19 @@ class Importer {
       currency = convertCurrency(split.value(*currencyColumn), currencyColumn->extras);
     r.Waehrung = field(currency, 3);
 
-    const double betrag = profile_.usesFixedAmount() ? *parseGermanNumber(*profile_.betragGewaehlt)
-                                                     : amount(split, *profile_.column("Betrag"));
+    const std::int64_t betrag = profile_.usesFixedAmount() ? *parseGermanAmount(*profile_.betragGewaehlt)
+                                                           : amount(split, *profile_.column("Betrag"));
     if (r.Waehrung == "EUR") {
-      r.BetragEURO = betrag;
-      r.Betrag = 0;
+      r.BetragEURO = Money::eur(betrag);
+      r.Betrag = Money::dem(0);
     } else {
       // Anything but EUR is stored as a DEM payment, so it counts as one.
-      r.Betrag = betrag;
-      r.BetragEURO = 0;
+      r.Betrag = Money::dem(betrag);
+      r.BetragEURO = Money::eur(0);
       if (today_.nach(store::kLetzterDemTag)) result_.lateEuro = true;
     }
     const ColumnEntry* skonto = profile_.column("Skontobetrag");
-    r.SkontoBetrag = skonto ? amount(split, *skonto) : 0.0;
+    r.SkontoBetrag = Money::eur(skonto ? amount(split, *skonto) : 0);
 
     for (auto& line : r.VWZ) line.clear();
     const auto purposes = profile_.purposeColumns();

@@ -44,15 +44,18 @@ std::filesystem::path profilePath(const CliContext& ctx, const std::string& name
                                                                                   : inDataFolder;
 }
 
-// A stored sum in cents, its sign kept.
-std::int64_t cents(double amount) { return fromStored(amount, Currency::EUR).cents; }
-
-// The totals of the stored payments, in the form "import dta" shows a file's totals.
+// The totals of the stored payments, in the form "import dta" shows a file's totals; added
+// up in cents, payment by payment.
 void printTotals(std::ostream& out, const store::StoreConfig& config) {
   auto db = store::Database::open(config, "BestandPro.mdb");
-  auto rs = db->openRecordset(
-      "select count(*) as Anzahl, sum(Betrag) as DEM, sum(BetragEURO) as EUR from Zahlungen where Status = 'fremd'");
-  out << paymentTotals(rs["Anzahl"].integer(), cents(rs["DEM"].number()), cents(rs["EUR"].number())) << "\n";
+  auto rs = db->openRecordset("select Betrag, BetragEURO from Zahlungen where Status = 'fremd'");
+  std::int64_t count = 0;
+  Money dem = Money::dem(0), eur = Money::eur(0);
+  for (; !rs.eof(); rs.moveNext(), ++count) {
+    dem += store::storedAmount(rs["Betrag"], Currency::DEM).value_or(Money::dem(0));
+    eur += store::storedAmount(rs["BetragEURO"], Currency::EUR).value_or(Money::eur(0));
+  }
+  out << paymentTotals(count, dem.cents, eur.cents) << "\n";
 }
 
 int importProfile(CliContext& ctx, const CliArgs& args) {

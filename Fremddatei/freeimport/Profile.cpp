@@ -1,10 +1,11 @@
 #include "Fremddatei/freeimport/Profile.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "Fremddatei/dtaus/DtausLayout.h"
 #include "Fremddatei/freeimport/TextDecoding.h"
@@ -110,7 +111,7 @@ class ProfileReader {
         p_.texterkennung = std::string(rest);
       }
     } else if (key == "Betrag gewählt") {
-      const auto amount = parseGermanNumber(rest);
+      const auto amount = parseGermanAmount(rest);
       if (!amount || paymentAmountFault(*amount)) fail();
       p_.betragGewaehlt = std::string(rest);
       p_.amountColumnAfterFixed = false;
@@ -281,55 +282,68 @@ std::vector<std::string> missingMandatoryEntries(const Profile& profile) {
   return missing;
 }
 
-std::optional<double> parseGermanNumber(std::string_view text) {
+namespace {
+
+// A number in German notation (optional sign, digits with optional "." thousands
+// separators, optional decimal comma; blanks around it) in units of 10^-scale, rounded half
+// away from zero; empty when the text is no such number. Magnitudes beyond 64 bits stay at
+// the largest one: no payment carries them, and the amount check refuses them as too large.
+std::optional<std::int64_t> germanNumberIn(std::string_view text, int scale) {
+  constexpr std::uint64_t kLargest = std::numeric_limits<std::int64_t>::max();
+  const auto shifted = [](std::uint64_t units, int digit) {
+    return units > (kLargest - static_cast<std::uint64_t>(digit)) / 10 ? kLargest
+                                                                       : units * 10 + static_cast<std::uint64_t>(digit);
+  };
   const std::string t = Trimmed(text);
-  std::string plain;  // the number in C notation
   std::size_t i = 0;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
-    if (t[i] == '-') plain += '-';
-    ++i;
-  }
-  bool digits = false, decimal = false;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
+  std::uint64_t units = 0;
+  int decimals = -1;  // decimals taken into units; -1 before the decimal comma
+  bool digits = false, roundUp = false;
   for (; i < t.size(); ++i) {
     const char c = t[i];
     if (c >= '0' && c <= '9') {
-      plain += c;
       digits = true;
-    } else if (c == '.' && !decimal) {
+      if (decimals < scale) {
+        units = shifted(units, c - '0');
+        if (decimals >= 0) ++decimals;
+      } else if (decimals == scale) {
+        roundUp = c >= '5';  // the first digit beyond the unit decides
+        ++decimals;
+      }
+    } else if (c == '.' && decimals < 0) {
       continue;  // thousands separator
-    } else if (c == ',' && !decimal) {
-      plain += '.';
-      decimal = true;
+    } else if (c == ',' && decimals < 0) {
+      decimals = 0;
     } else {
       return std::nullopt;
     }
   }
   if (!digits) return std::nullopt;
-  double value = 0;
-  auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (ec != std::errc{} || end != plain.data() + plain.size()) return std::nullopt;
-  return value;
+  for (decimals = std::max(decimals, 0); decimals < scale; ++decimals) units = shifted(units, 0);
+  if (roundUp && units < kLargest) ++units;
+  const auto value = static_cast<std::int64_t>(units);
+  return negative ? -value : value;
 }
 
-std::optional<std::string> paymentAmountFault(double amount) {
-  if (!std::isfinite(amount)) return "Der Betrag ist keine Zahl, die eine Zahlung tragen kann.";
-  if (amount < 0) return "Der Betrag ist negativ; eine Zahlung hat einen Betrag von 0 oder mehr.";
-  // compared in cents as the payment keeps them, so that 999.999.999,994 still fits
-  if (std::round(amount * 100.0) > static_cast<double>(dtaus::kGroessterBetrag))
+}  // namespace
+
+std::optional<std::int64_t> parseGermanAmount(std::string_view text) { return germanNumberIn(text, 2); }
+
+std::optional<std::string> paymentAmountFault(std::int64_t cents) {
+  if (cents < 0) return "Der Betrag ist negativ; eine Zahlung hat einen Betrag von 0 oder mehr.";
+  if (static_cast<std::uint64_t>(cents) > dtaus::kGroessterBetrag)
     return "Der Betrag ist größer als 999.999.999,99, mehr als die elf Stellen eines DTAUS-Betrags fassen.";
   return std::nullopt;
 }
 
-std::optional<double> convertAmount(std::string_view text, std::string_view format) {
-  if (format == "MMMMPP") {
-    auto value = parseGermanNumber(text);
-    if (value) *value /= 100;
-    return value;
-  }
-  if (format == "MMMM.PP") return parseGermanNumber(replaceAll(text, '.', ','));
+std::optional<std::int64_t> convertAmount(std::string_view text, std::string_view format) {
+  if (format == "MMMMPP") return germanNumberIn(text, 0);  // the text counts cents
+  if (format == "MMMM.PP") return parseGermanAmount(replaceAll(text, '.', ','));
   if (format == "M,MMM.PP")
-    return parseGermanNumber(replaceAll(replaceAll(replaceAll(text, '.', 'x'), ',', '.'), 'x', ','));
-  return parseGermanNumber(text);
+    return parseGermanAmount(replaceAll(replaceAll(replaceAll(text, '.', 'x'), ',', '.'), 'x', ','));
+  return parseGermanAmount(text);
 }
 
 std::string dateText(const store::Datum& date) {

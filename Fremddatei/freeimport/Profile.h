@@ -13,6 +13,7 @@
 // The last field of a line runs to the end of the line and may contain ";" itself
 // ("Trennzeichen;;" means the separator ";", a date format may be "TT;MM;JJJJ").
 // Texts here are UTF-8; the file on disk is ANSI (see TextDecoding.h).
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -137,17 +138,17 @@ std::vector<std::string> missingMandatoryEntries(const Profile& profile);
 // The five amount formats of the assistant's list.
 inline constexpr std::string_view kAmountFormats[] = {"MMMM,PP", "M.MMM,PP", "MMMMPP", "MMMM.PP", "M,MMM.PP"};
 
-// A number in German notation: optional sign, digits with optional "." thousands
-// separators, optional decimal comma. Blanks around it are allowed. Empty when the text is
-// no such number.
-std::optional<double> parseGermanNumber(std::string_view text);
+// An amount in German notation in cents: optional sign, digits with optional "."
+// thousands separators, optional decimal comma, blanks around it; digits beyond the cent
+// round half away from zero. Empty when the text is no such number.
+std::optional<std::int64_t> parseGermanAmount(std::string_view text);
 
-// Why an amount cannot be the amount of a payment (negative, not finite, or beyond the
-// eleven digits of the DTAUS amount fields, 999.999.999,99); nothing when it can.
-std::optional<std::string> paymentAmountFault(double amount);
+// Why an amount in cents cannot be the amount of a payment (negative, or beyond the eleven
+// digits of the DTAUS amount fields, 999.999.999,99); nothing when it can.
+std::optional<std::string> paymentAmountFault(std::int64_t cents);
 
-// Column text (trimmed) → amount by format. Empty when the text does not convert.
-std::optional<double> convertAmount(std::string_view text, std::string_view format);
+// Column text (trimmed) → amount in cents by format. Empty when the text does not convert.
+std::optional<std::int64_t> convertAmount(std::string_view text, std::string_view format);
 
 // A date as the importers keep it in the record: "dd.mm.yyyy".
 std::string dateText(const store::Datum& date);

@@ -2,9 +2,12 @@
 // The one in-memory record of the payment being imported: the importers fill it, the
 // recipient editor corrects it, StorePayment writes it. Texts hold the bytes as read from
 // the file (CleanText folds them when they are stored); widths are those of the host's
-// columns and are enforced by the importers.
+// columns and are enforced by the importers. Amounts are whole cents; they become the
+// columns' doubles only when the payment is stored.
 #include <array>
 #include <string>
+
+#include "Fremddatei/store/Money.h"
 
 namespace fd::store {
 
@@ -17,9 +20,9 @@ struct ImportRecord {
   std::string Bank;      // 27
   long EZ = 0;
   std::string Waehrung;  // "DEM" or "EUR"
-  double Betrag = 0.0;
-  double BetragEURO = 0.0;
-  double SkontoBetrag = 0.0;
+  Money Betrag = Money::dem(0);        // the amount of a payment in any currency but EUR
+  Money BetragEURO = Money::eur(0);    // the amount of a EUR payment
+  Money SkontoBetrag = Money::eur(0);  // discount amount
   std::array<std::string, 14> VWZ;  // 27 each
   std::string TerminVon, TerminBis;  // 10
   int AnzahlVWZ = 0;

@@ -44,13 +44,13 @@ Money fromStored(double amount, Currency currency) {
 
 double toStored(Money amount) { return static_cast<double>(amount.cents) / 100.0; }
 
-std::string formatGerman(Money amount) {
+std::string formatGerman(Money amount, Grouping grouping) {
   std::uint64_t magnitude =
       amount.cents < 0 ? 0 - static_cast<std::uint64_t>(amount.cents) : static_cast<std::uint64_t>(amount.cents);
   std::string euros = std::to_string(magnitude / 100);
   std::string grouped;
   for (std::size_t i = 0; i < euros.size(); ++i) {
-    if (i > 0 && (euros.size() - i) % 3 == 0) grouped += '.';
+    if (grouping == Grouping::Thousands && i > 0 && (euros.size() - i) % 3 == 0) grouped += '.';
     grouped += euros[i];
   }
   std::uint64_t rest = magnitude % 100;

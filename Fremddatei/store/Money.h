@@ -40,8 +40,10 @@ Money fromStored(double amount, Currency currency);
 // The value to store in a double column.
 double toStored(Money amount);
 
-// German notation with thousands separators and two decimals: "1.234,56", "-0,05".
-std::string formatGerman(Money amount);
+// German notation with two decimals and thousands separators, "1.234,56", "-0,05"; without
+// them ("1234,56") where the command line prints amounts for scripts to read.
+enum class Grouping { Thousands, None };
+std::string formatGerman(Money amount, Grouping grouping = Grouping::Thousands);
 
 // Sum of two amounts of one currency; throws std::invalid_argument when they differ.
 Money operator+(Money a, Money b);

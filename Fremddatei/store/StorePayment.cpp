@@ -149,10 +149,10 @@ void PaymentStore::storePayment(ImportRecord& record, bool updatePurposeLines) {
   if (Trimmed(record.Waehrung) == "EUR") {
     z.set("Waehrung", "EUR");
     z.set("Betrag", Value());
-    z.set("BetragEURO", record.BetragEURO);
+    z.set("BetragEURO", toStored(record.BetragEURO));
   } else {
     z.set("Waehrung", "DEM");
-    z.set("Betrag", record.Betrag);
+    z.set("Betrag", toStored(record.Betrag));
     z.set("BetragEURO", Value());
   }
 
@@ -178,7 +178,7 @@ void PaymentStore::storePayment(ImportRecord& record, bool updatePurposeLines) {
   z.set("Fibu", FirstCharacters(Trimmed(record.Fibu), kTextWidth));
   z.set("Kategorie", FirstCharacters(Trimmed(record.Kategorie), kTextWidth));
   z.set("UKategorie", FirstCharacters(Trimmed(record.UKategorie), kTextWidth));
-  z.set("SkontoBetrag", record.SkontoBetrag);
+  z.set("SkontoBetrag", toStored(record.SkontoBetrag));
 
   z.set("Auf_Nr", record.AuftraggeberAufNr);
   z.set("Textschluessel", record.Textschluessel);

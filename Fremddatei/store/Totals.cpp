@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <map>
 
 #include "Fremddatei/store/JetSql.h"
@@ -44,42 +43,60 @@ void normaliseCurrencies(Database& db) {
   db.execute("delete * from Bestand");
 }
 
+// The payments of one Bestand row: how many there are and their DEM and EUR amounts,
+// added up in whole cents (SQLite's sum() would add the stored doubles).
+struct GroupSum {
+  std::int64_t count = 0;
+  Money dem = Money::dem(0);
+  Money eur = Money::eur(0);
+};
+// A Bestand row's key: the ordering account (0 for the totals over all accounts) and the text key.
+using GroupKey = std::pair<long long, std::string>;
+
+// Adds up the payments the condition selects per ordering account and text key, or per
+// text key alone when perAccount is false.
+std::map<GroupKey, GroupSum> sumsOf(Database& db, const std::string& condition, bool perAccount) {
+  Recordset rows =
+      db.openRecordset("select Auf_Nr, Textschluessel, Betrag, BetragEURO from Zahlungen where " + condition);
+  std::map<GroupKey, GroupSum> groups;
+  for (; !rows.eof(); rows.moveNext()) {
+    GroupSum& g = groups[{perAccount ? rows.at(0).integer() : 0, rows.at(1).text()}];
+    ++g.count;
+    g.dem += storedAmount(rows.at(2), Currency::DEM).value_or(Money::dem(0));
+    g.eur += storedAmount(rows.at(3), Currency::EUR).value_or(Money::eur(0));
+  }
+  return groups;
+}
+
+const std::string kPending = "Status <> 'ausgeführt'";
+
 void totalsPerAccount(Database& db, Recordset& bestand) {
-  Recordset groups = db.openRecordset(
-      "select Auf_Nr, Textschluessel, sum(Betrag), sum(BetragEURO), count(Auf_Nr) from Zahlungen "
-      "where Status <> 'ausgeführt' group by Auf_Nr, Textschluessel");
-  for (; !groups.eof(); groups.moveNext()) {
-    CurrencyTotals t = TotalsOf(groups.at(2), groups.at(3));
-    seekOrAdd(bestand, groups.at(0).integer(), groups.at(1).text());
-    bestand.set("AnzahlZahlungen", groups.at(4));
+  for (const auto& [key, sum] : sumsOf(db, kPending, true)) {
+    const CurrencyTotals t = TotalsOf(sum.dem, sum.eur);
+    seekOrAdd(bestand, key.first, key.second);
+    bestand.set("AnzahlZahlungen", sum.count);
     bestand.set("Waehrung", "EUR");  // the display currency of the per-account rows
-    bestand.set("Betrag", t.eur);
+    bestand.set("Betrag", toStored(t.eur));
     bestand.update();
   }
 }
 
 void dueTotalsPerAccount(Database& db, Recordset& bestand, const std::string& todayLiteral) {
-  Recordset groups = db.openRecordset(
-      "select Auf_Nr, Textschluessel, sum(Betrag), sum(BetragEURO), count(Auf_Nr) from Zahlungen "
-      "where Status = 'fremd' and TerminVon <= " + todayLiteral + " group by Auf_Nr, Textschluessel");
-  for (; !groups.eof(); groups.moveNext()) {
-    if (!bestand.seek({groups.at(0), groups.at(1)})) continue;
+  for (const auto& [key, sum] : sumsOf(db, "Status = 'fremd' and TerminVon <= " + todayLiteral, true)) {
+    if (!bestand.seek({Value(key.first), Value(key.second)})) continue;
     bestand.edit();
-    bestand.set("BetragFaellig", TotalsOf(groups.at(2), groups.at(3)).eur);
+    bestand.set("BetragFaellig", toStored(TotalsOf(sum.dem, sum.eur).eur));
     bestand.update();
   }
 }
 
 void totalsPerKey(Database& db, Recordset& bestand) {
-  Recordset groups = db.openRecordset(
-      "select Textschluessel, sum(Betrag), sum(BetragEURO), count(Textschluessel) from Zahlungen "
-      "where Status <> 'ausgeführt' group by Textschluessel");
-  for (; !groups.eof(); groups.moveNext()) {
-    CurrencyTotals t = TotalsOf(groups.at(1), groups.at(2));
-    seekOrAdd(bestand, 0, groups.at(0).text());
-    bestand.set("AnzahlZahlungen", groups.at(3));
-    bestand.set("Betrag", t.dem);
-    bestand.set("BetragEUR", t.eur);
+  for (const auto& [key, sum] : sumsOf(db, kPending, false)) {
+    const CurrencyTotals t = TotalsOf(sum.dem, sum.eur);
+    seekOrAdd(bestand, 0, key.second);
+    bestand.set("AnzahlZahlungen", sum.count);
+    bestand.set("Betrag", toStored(t.dem));
+    bestand.set("BetragEUR", toStored(t.eur));
     bestand.update();
   }
 }
@@ -87,15 +104,12 @@ void totalsPerKey(Database& db, Recordset& bestand) {
 void dueTotalsPerKey(Database& db, Recordset& bestand, const std::string& todayLiteral) {
   // Executed payments kept for the statistics are not due any more: the same rows as the
   // key's totals, restricted to the due date.
-  Recordset groups = db.openRecordset(
-      "select Textschluessel, sum(Betrag), sum(BetragEURO), count(Textschluessel) from Zahlungen "
-      "where Status <> 'ausgeführt' and TerminVon <= " + todayLiteral + " group by Textschluessel");
-  for (; !groups.eof(); groups.moveNext()) {
-    if (!bestand.seek({Value(0), groups.at(0)})) continue;
-    CurrencyTotals t = TotalsOf(groups.at(1), groups.at(2));
+  for (const auto& [key, sum] : sumsOf(db, kPending + " and TerminVon <= " + todayLiteral, false)) {
+    if (!bestand.seek({Value(0), Value(key.second)})) continue;
+    const CurrencyTotals t = TotalsOf(sum.dem, sum.eur);
     bestand.edit();
-    bestand.set("BetragFaellig", t.dem);
-    bestand.set("BetragFaelligEUR", t.eur);
+    bestand.set("BetragFaellig", toStored(t.dem));
+    bestand.set("BetragFaelligEUR", toStored(t.eur));
     bestand.update();
   }
 }
@@ -112,19 +126,8 @@ PaymentGrid loadGrid(Database& db, Channel channel, const std::string& textschlu
 
 }  // namespace
 
-double ConvertToCents(double amount, double factor) { return std::floor(amount * factor * 100.0 + 0.5) / 100.0; }
-
-CurrencyTotals TotalsOf(const Value& sumBetrag, const Value& sumBetragEuro) {
-  CurrencyTotals t;
-  if (!sumBetragEuro.isNull()) {
-    t.eur = sumBetragEuro.number();
-    t.dem = EurToDem(t.eur);
-  }
-  if (!sumBetrag.isNull()) {
-    t.dem += sumBetrag.number();
-    t.eur += DemToEur(sumBetrag.number());
-  }
-  return t;
+CurrencyTotals TotalsOf(Money demSum, Money eurSum) {
+  return {demSum + convert(eurSum, Currency::DEM), eurSum + convert(demSum, Currency::EUR)};
 }
 
 std::string JetDateLiteral(std::string_view isoDate) {
@@ -206,22 +209,21 @@ PaymentGrids FillPaymentGrids(const StoreConfig& config, std::optional<Channel> 
 void MarkAllPayments(const StoreConfig& config, const PaymentGrid& grid, const std::string& channel) {
   struct Marked {
     long long einzel = 0, sammel = 0;
-    double dem = 0.0, eur = 0.0;
+    Money dem = Money::dem(0);
+    Money eur = Money::eur(0);
   };
   // Sum per ordering account first: one Bestand update per account instead of per payment.
   std::map<long long, Marked> perAccount;
   const bool allCollective = channel == "DTA" || channel == "T-Online";
   for (std::size_t r = 0; r < grid.rows.size(); ++r) {
-    const Value& dem = grid.cell(r, "Betrag");
-    const Value& eur = grid.cell(r, "BetragEURO");
-    double demAmount = 0.0, eurAmount = 0.0;
-    if (!dem.isNull() && !dem.text().empty()) {
-      demAmount = dem.number();
-      eurAmount = DemToEur(demAmount);
+    Money demAmount = Money::dem(0), eurAmount = Money::eur(0);
+    if (const auto dem = storedAmount(grid.cell(r, "Betrag"), Currency::DEM)) {
+      demAmount = *dem;
+      eurAmount = convert(*dem, Currency::EUR);
     }
-    if (!eur.isNull() && !eur.text().empty()) {
-      eurAmount = eur.number();
-      demAmount = EurToDem(eurAmount);
+    if (const auto eur = storedAmount(grid.cell(r, "BetragEURO"), Currency::EUR)) {
+      eurAmount = *eur;
+      demAmount = convert(*eur, Currency::DEM);
     }
     Marked& m = perAccount[grid.cell(r, "Auf_Nr").integer()];
     bool sammel = allCollective || grid.cell(r, "AusfuehrungAls").text().find("Sammel") != std::string::npos;
@@ -243,7 +245,9 @@ void MarkAllPayments(const StoreConfig& config, const PaymentGrid& grid, const s
     row.edit();
     row.set("AnzahlZahlungenMarkiertSammel", row["AnzahlZahlungenMarkiertSammel"].integer() + m.sammel);
     row.set("AnzahlZahlungenMarkiertEinzel", row["AnzahlZahlungenMarkiertEinzel"].integer() + m.einzel);
-    row.set("BetragMarkiert", row["BetragMarkiert"].number() + (row["Waehrung"].text() == "DEM" ? m.dem : m.eur));
+    const bool dem = row["Waehrung"].text() == "DEM";
+    const Money marked = fromStored(row["BetragMarkiert"].number(), dem ? Currency::DEM : Currency::EUR);
+    row.set("BetragMarkiert", toStored(marked + (dem ? m.dem : m.eur)));
     row.update();
   }
   db->commit();

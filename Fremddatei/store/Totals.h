@@ -11,24 +11,18 @@
 
 #include "Fremddatei/store/Channel.h"
 #include "Fremddatei/store/Database.h"
+#include "Fremddatei/store/Money.h"
 #include "Fremddatei/store/OrderKinds.h"
 
 namespace fd::store {
 
-// DEM per EUR.
-inline constexpr double kDemPerEur = 1.95583;
-// amount × factor rounded to whole cents as the host rounds: Int(x × 100 + 0.5) / 100
-double ConvertToCents(double amount, double factor);
-inline double EurToDem(double eur) { return ConvertToCents(eur, kDemPerEur); }
-inline double DemToEur(double dem) { return ConvertToCents(dem, 1.0 / kDemPerEur); }
-
-// The DEM and EUR totals of a group from sum(Betrag) and sum(BetragEURO) (either may be
-// Null): each sum counts in its own currency and, converted, in the other.
+// The DEM and EUR totals of a group from the sums of its DEM amounts (Betrag) and its EUR
+// amounts (BetragEURO): each sum counts in its own currency and, converted, in the other.
 struct CurrencyTotals {
-  double dem = 0.0;
-  double eur = 0.0;
+  Money dem = Money::dem(0);
+  Money eur = Money::eur(0);
 };
-CurrencyTotals TotalsOf(const Value& sumBetrag, const Value& sumBetragEuro);
+CurrencyTotals TotalsOf(Money demSum, Money eurSum);
 
 // A date as a Jet literal "#m/d/yyyy#" (no leading zeros); the date is "yyyy-mm-dd".
 std::string JetDateLiteral(std::string_view isoDate);

@@ -52,4 +52,9 @@ std::int64_t Value::integer() const {
 
 bool Value::boolean() const { return number() != 0.0; }
 
+std::optional<Money> storedAmount(const Value& cell, Currency currency) {
+  if (cell.isNull() || cell.text().empty()) return std::nullopt;
+  return fromStored(cell.number(), currency);
+}
+
 }  // namespace fd::store

@@ -2,9 +2,12 @@
 // One column value as the store hands it out: Null is a value of its own, distinct from
 // 0 and from the empty text, as in the host's databases.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "Fremddatei/store/Money.h"
 
 namespace fd::store {
 
@@ -45,5 +48,9 @@ class Value {
  private:
   std::variant<Null, std::int64_t, double, std::string> v_;
 };
+
+// The amount an amount column (Betrag, BetragEURO, ...) holds, to the cent; nothing for a
+// Null or blank cell. This is where a stored double becomes money.
+std::optional<Money> storedAmount(const Value& cell, Currency currency);
 
 }  // namespace fd::store

@@ -43,7 +43,7 @@ fd::store::ImportRecord payment(int n) {
   r.BLZ = "37040044";
   r.Bank = "Commerzbank";
   r.Waehrung = "EUR";
-  r.BetragEURO = 10.0 + n % 100;
+  r.BetragEURO = fd::Money::eur(1000 + 100 * (n % 100));
   r.VWZ[0] = "Rechnung " + std::to_string(n);
   r.VWZ[1] = "Kunde Stra\xDF" "e 5";
   r.Textschluessel = kKeys[n % 5];

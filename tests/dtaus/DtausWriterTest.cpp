@@ -235,15 +235,17 @@ TEST_F(DtausWriterTest, ChannelStepFollowsTheChannel) {
 namespace fd::dtaus {
 namespace {
 
-// An amount the eleven-digit field cannot hold must be refused, never written as another
-// amount (a double beyond 2^64 cents turned into an integer yields 0 on this platform).
-TEST(DtausCents, AmountsAreRoundedToCentsAndRefusedWhenTheyDoNotFit) {
-  EXPECT_EQ(cents(0.0), 0u);
-  EXPECT_EQ(cents(10.05), 1005u);
-  EXPECT_EQ(cents(1234.565001), 123457u);
-  EXPECT_EQ(cents(999999999.99), 99999999999u);
-  for (double tooLarge : {1000000000.0, 1e18, 1e30}) EXPECT_THROW(cents(tooLarge), std::out_of_range) << tooLarge;
-  EXPECT_THROW(cents(-0.01), std::out_of_range);
+// A stored amount comes to the nearest cent once, where it is read; an amount the
+// eleven-digit field cannot hold is refused, never written as another amount (a double
+// beyond 2^64 cents turned into an integer would yield 0 on this platform).
+TEST(DtausCents, StoredAmountsBecomeFieldCentsOrAreRefused) {
+  EXPECT_EQ(fieldCents(fromStored(0.0, Currency::EUR)), 0u);
+  EXPECT_EQ(fieldCents(fromStored(10.05, Currency::EUR)), 1005u);
+  EXPECT_EQ(fieldCents(fromStored(1234.565001, Currency::DEM)), 123457u);
+  EXPECT_EQ(fieldCents(fromStored(999999999.99, Currency::EUR)), 99999999999u);
+  EXPECT_THROW(fieldCents(fromStored(1000000000.0, Currency::EUR)), std::out_of_range);
+  for (double tooLarge : {1e18, 1e30}) EXPECT_THROW(fromStored(tooLarge, Currency::EUR), std::out_of_range) << tooLarge;
+  EXPECT_THROW(fieldCents(fromStored(-0.01, Currency::EUR)), std::out_of_range);
 }
 
 }  // namespace

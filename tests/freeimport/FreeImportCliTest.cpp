@@ -46,6 +46,22 @@ TEST_F(FreeImportCliTest, ImportsAndReportsTotalsAndOutcome) {
   EXPECT_EQ(count("select * from Zahlungen"), 1);
 }
 
+// Amounts are read and added up in cents: a thousand payments of 0,10 next to the largest
+// amount a payment carries total exactly, where adding binary fractions drifts.
+TEST_F(FreeImportCliTest, TotalsOfManySmallAmountsAreExactToTheCent) {
+  fd::test::writeFile(files.profile, csvProfile(0));
+  std::string data = "Meier;Bonn;9876543;37040044;999.999.999,99;EUR;x\r\n";
+  for (int i = 0; i < 1000; ++i) data += "Meier;Bonn;9876543;37040044;0,10;EUR;x\r\n";
+  fd::test::writeFile(files.data, data);
+  EXPECT_EQ(run({"import", "profile", "00000001.@fr", files.data.string(), "--account", std::to_string(ui.aufNr),
+                 "--key", "51000"}),
+            0)
+      << err.str();
+  EXPECT_NE(out.str().find("Zahlungen: 1001, Betrag (DEM): 0,00, Betrag (EUR): 1000000099,99\n"), std::string::npos)
+      << out.str();
+  EXPECT_EQ(count("select * from Zahlungen where BetragEURO = 0.1"), 1000);
+}
+
 TEST_F(FreeImportCliTest, WrongOptionsAreUsageErrors) {
   EXPECT_EQ(run({"import", "profile", "p", "d", "--account", "x", "--key", "51000"}), 2);
   EXPECT_EQ(run({"import", "profile", "p", "d", "--account", "1", "--key", "12345"}), 2);

@@ -299,7 +299,7 @@ TEST_F(FreeImportSafetyTest, AmountsNoPaymentCanCarryAreRefusedWithTheirLine) {
   const Case cases[] = {
       {"-1.000,00", "Der Betrag ist negativ"},
       {"1.000.000.000,00", "größer als 999.999.999,99"},
-      {std::string(300, '9'), "Fehler in Zeile 2"},  // no number a double holds exactly
+      {std::string(300, '9'), "größer als 999.999.999,99"},  // far beyond what 64 bits hold
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.amount.substr(0, 20));

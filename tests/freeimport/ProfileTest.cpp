@@ -1,6 +1,8 @@
 // The profile reader and the conversions of column texts by the profile's formats.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Fremddatei/freeimport/Profile.h"
 
 namespace fd::freeimport {
@@ -115,24 +117,39 @@ TEST(ProfileTest, BadProfiles) {
             (std::vector<std::string>{"Name", "Konto-Nr", "BLZ", "Betrag", "Trennzeichen", "Texterkennung", "Spalten"}));
 }
 
+// Every notation reads straight into cents, without a binary fraction in between.
 TEST(ProfileTest, AmountFormats) {
+  constexpr std::int64_t kSaturated = std::numeric_limits<std::int64_t>::max();
   struct Case {
     std::string text, format;
-    std::optional<double> value;
+    std::optional<std::int64_t> cents;
   };
   const Case cases[] = {
-      {"123456", "MMMMPP", 1234.56},    {"5", "MMMMPP", 0.05},          {"1234.56", "MMMM.PP", 1234.56},
-      {"1,234.56", "M,MMM.PP", 1234.56}, {"1234,56", "MMMM,PP", 1234.56}, {"1.234,56", "M.MMM,PP", 1234.56},
-      {"-12,5", "MMMM,PP", -12.5},      {"12", "M.MMM,PP", 12.0},       {"12,3x", "MMMM,PP", std::nullopt},
-      {"", "MMMM,PP", std::nullopt},    {"abc", "MMMMPP", std::nullopt}, {"1,2,3", "MMMM,PP", std::nullopt},
+      {"123456", "MMMMPP", 123456},       {"5", "MMMMPP", 5},               {"1234.56", "MMMM.PP", 123456},
+      {"1,234.56", "M,MMM.PP", 123456},    {"1234,56", "MMMM,PP", 123456},   {"1.234,56", "M.MMM,PP", 123456},
+      {"-12,5", "MMMM,PP", -1250},        {"12", "M.MMM,PP", 1200},         {"0,29", "MMMM,PP", 29},
+      {"0,1", "MMMM,PP", 10},             {" 7,05 ", "MMMM,PP", 705},       {"+3", "MMMM,PP", 300},
+      {",5", "MMMM,PP", 50},              {"4,", "MMMM,PP", 400},           {"-0,00", "MMMM,PP", 0},
+      {"1.2.3,4", "MMMM,PP", 12340},      // thousands separators are not counted
+      {"999.999.999,99", "M.MMM,PP", 99999999999},  // the largest amount a payment carries
+      {"999999999,994", "MMMM,PP", 99999999999},    // digits beyond the cent round half away from zero
+      {"0,005", "MMMM,PP", 1},            {"0,0049999", "MMMM,PP", 0},      {"-0,015", "MMMM,PP", -2},
+      {"5,5", "MMMMPP", 6},               {"12,49", "MMMMPP", 12},
+      {std::string(30, '9'), "MMMMPP", kSaturated},  // beyond 64 bits: kept at the largest value
+      {"12,3x", "MMMM,PP", std::nullopt}, {"", "MMMM,PP", std::nullopt},    {"abc", "MMMMPP", std::nullopt},
+      {"1,2,3", "MMMM,PP", std::nullopt}, {"1,2.3", "MMMM,PP", std::nullopt}, {"-", "MMMM,PP", std::nullopt},
+      {"1 000", "MMMM,PP", std::nullopt}, {"--1", "MMMM,PP", std::nullopt},
   };
-  for (const auto& c : cases) {
-    const auto value = convertAmount(c.text, c.format);
-    ASSERT_EQ(value.has_value(), c.value.has_value()) << c.text << " " << c.format;
-    if (value) {
-      EXPECT_DOUBLE_EQ(*value, *c.value) << c.text << " " << c.format;
-    }
-  }
+  for (const auto& c : cases) EXPECT_EQ(convertAmount(c.text, c.format), c.cents) << c.text << " " << c.format;
+}
+
+TEST(ProfileTest, AmountsAPaymentCannotCarry) {
+  EXPECT_EQ(paymentAmountFault(0), std::nullopt);
+  EXPECT_EQ(paymentAmountFault(99999999999), std::nullopt);
+  EXPECT_NE(paymentAmountFault(100000000000), std::nullopt);
+  EXPECT_NE(paymentAmountFault(std::numeric_limits<std::int64_t>::max()), std::nullopt);
+  EXPECT_NE(paymentAmountFault(-1), std::nullopt);
+  EXPECT_NE(paymentAmountFault(-std::numeric_limits<std::int64_t>::max()), std::nullopt);
 }
 
 TEST(ProfileTest, DateRules) {

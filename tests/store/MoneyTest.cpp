@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "Fremddatei/store/Money.h"
+#include "Fremddatei/store/Value.h"
 
 namespace fd {
 namespace {
@@ -23,6 +24,8 @@ TEST(MoneyTest, ConvertsBetweenDemAndEurToTheCent) {
       {Money::eur(0), Money::dem(0)},
       {Money::eur(99999999999), Money::dem(195582999998)},  // the largest DTAUS amount
       {Money::eur(-10000), Money::dem(-19558)},
+      {Money::eur(50000), Money::dem(97792)},    // exactly 977,915 DEM: the half cent rounds up
+      {Money::eur(-50000), Money::dem(-97791)},  // and, as Int() does, towards the larger number
       {Money::eur(1234), Money::eur(1234)},     // same currency: unchanged
   };
   for (const Case& c : cases) {
@@ -38,6 +41,11 @@ TEST(MoneyTest, StoredDoublesComeBackToTheExactCent) {
   EXPECT_THROW(fromStored(std::numeric_limits<double>::infinity(), Currency::EUR), std::out_of_range);
   EXPECT_THROW(fromStored(std::nan(""), Currency::EUR), std::out_of_range);
   EXPECT_THROW(fromStored(1e308, Currency::EUR), std::out_of_range);
+  // a cell of an amount column: Null and blank hold no amount, 0 does
+  EXPECT_EQ(store::storedAmount(store::Value(0.29), Currency::DEM), Money::dem(29));
+  EXPECT_EQ(store::storedAmount(store::Value(0.0), Currency::EUR), Money::eur(0));
+  EXPECT_EQ(store::storedAmount(store::Value(), Currency::EUR), std::nullopt);
+  EXPECT_EQ(store::storedAmount(store::Value(""), Currency::EUR), std::nullopt);
 }
 
 TEST(MoneyTest, CurrencyCodesAndGermanNotation) {
@@ -47,6 +55,7 @@ TEST(MoneyTest, CurrencyCodesAndGermanNotation) {
   EXPECT_EQ(formatGerman(Money::eur(123456789)), "1.234.567,89");
   EXPECT_EQ(formatGerman(Money::eur(5)), "0,05");
   EXPECT_EQ(formatGerman(Money::eur(-100000)), "-1.000,00");
+  EXPECT_EQ(formatGerman(Money::dem(-123456789), Grouping::None), "-1234567,89");
   EXPECT_THROW(Money::eur(1) + Money::dem(1), std::invalid_argument);
   EXPECT_EQ(Money::eur(1) + Money::eur(2), Money::eur(3));
 }

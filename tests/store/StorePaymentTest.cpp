@@ -24,7 +24,7 @@ class StorePaymentTest : public ::testing::Test {
     r.BLZ = std::move(blz);
     r.Bank = "Commerzbank Köln";
     r.Waehrung = "EUR";
-    r.BetragEURO = 12.5;
+    r.BetragEURO = Money::eur(1250);
     r.VWZ[0] = "Rechnung 4711";
     r.Textschluessel = "51000";
     r.AuftraggeberKontoNr = "99887766";
@@ -117,7 +117,7 @@ TEST_F(StorePaymentTest, SameAccountTwiceGivesOneRecipientAndTwoPayments) {
   rs[0].VWZ[0] = "stehend";
   rs[1].Bank = "Andere Bank";
   rs[1].Waehrung = "DEM";
-  rs[1].Betrag = 40.0;
+  rs[1].Betrag = Money::dem(4000);
   storeAll(rs);
 
   EXPECT_EQ(rs[0].EZ, rs[1].EZ);

@@ -90,16 +90,37 @@ TEST_F(TotalsTest, ConvertsEachCurrencyToTheOther) {
   EXPECT_EQ(ui.steps, (std::vector<std::pair<int, int>>{{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
 }
 
-TEST_F(TotalsTest, CurrencyConversionRoundsToCents) {
-  EXPECT_DOUBLE_EQ(EurToDem(100.0), 195.58);
-  EXPECT_DOUBLE_EQ(DemToEur(195.58), 100.0);
-  EXPECT_DOUBLE_EQ(DemToEur(1.0), 0.51);
-  CurrencyTotals both = TotalsOf(Value(195.58), Value(100.0));
-  EXPECT_DOUBLE_EQ(both.dem, 391.16);
-  EXPECT_DOUBLE_EQ(both.eur, 200.0);
-  CurrencyTotals none = TotalsOf(Value(), Value());
-  EXPECT_EQ(none.dem, 0.0);
-  EXPECT_EQ(none.eur, 0.0);
+// Each currency's sum counts in its own currency and, converted to the cent, in the other.
+TEST_F(TotalsTest, EachSumCountsConvertedInTheOtherCurrency) {
+  CurrencyTotals both = TotalsOf(Money::dem(19558), Money::eur(10000));
+  EXPECT_EQ(both.dem, Money::dem(39116));
+  EXPECT_EQ(both.eur, Money::eur(20000));
+  EXPECT_EQ(TotalsOf(Money::dem(100), Money::eur(0)).eur, Money::eur(51));  // 0,511 rounds up
+  CurrencyTotals none = TotalsOf(Money::dem(0), Money::eur(0));
+  EXPECT_EQ(none.dem, Money::dem(0));
+  EXPECT_EQ(none.eur, Money::eur(0));
+}
+
+// Totals add cents: a thousand payments of 0,10 and the classic 0,1 + 0,2 come out exact,
+// and the conversion is of the group's sum, not of each payment (three times 0,01 DEM is
+// 0,02 EUR, not three times 0,01 EUR).
+TEST_F(TotalsTest, TotalsAreExactToTheCent) {
+  long a = account("1", "100");
+  for (int i = 0; i < 1000; ++i) pay(a, "51000", "EUR", 0.10, true);
+  pay(a, "05000", "EUR", 0.1, true);
+  pay(a, "05000", "EUR", 0.2, true);
+  for (int i = 0; i < 3; ++i) pay(a, "04000", "DEM", 0.01, false);
+  RebuildTotals(state.store, ui.progressOn("Panel"), kToday);
+
+  EXPECT_EQ(bestandRow(a, "51000")["Betrag"].number(), 100.00);
+  Recordset thousand = bestandRow(0, "51000");
+  EXPECT_EQ(thousand["BetragEUR"].number(), 100.00);
+  EXPECT_EQ(thousand["BetragFaelligEUR"].number(), 100.00);
+  EXPECT_EQ(thousand["Betrag"].number(), 195.58);
+  EXPECT_EQ(bestandRow(a, "05000")["Betrag"].number(), 0.3);
+  EXPECT_EQ(bestandRow(0, "05000")["Betrag"].number(), 0.59);  // 0,30 × 1,95583 = 0,586749
+  EXPECT_EQ(bestandRow(a, "04000")["Betrag"].number(), 0.02);
+  EXPECT_EQ(bestandRow(0, "04000")["Betrag"].number(), 0.03);
 }
 
 TEST_F(TotalsTest, NormalisesOldCurrencyCodes) {

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -19,6 +18,7 @@
 #include "Fremddatei/session/ui/WindowUtilities.h"
 #include "Fremddatei/dtaus/ui/f_openDTDA.h"
 #include "Fremddatei/importing/ui/PaymentGrids.h"
+#include "Fremddatei/store/Money.h"
 #include "Fremddatei/validation/ui/QtRecipientEditor.h"
 
 namespace fd::dtaus::ui {
@@ -43,8 +43,9 @@ QPushButton* button(const QString& text, const char* name) {
   return b;
 }
 
+// A total of the file's cent fields in German notation (the currency is the row's caption).
 QString amount(std::uint64_t cents) {
-  return QLocale(QLocale::German, QLocale::Germany).toString(static_cast<double>(cents) / 100.0, 'f', 2);
+  return QString::fromStdString(formatGerman(Money::eur(static_cast<std::int64_t>(cents))));
 }
 
 }  // namespace

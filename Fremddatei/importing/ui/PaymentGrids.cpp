@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -55,8 +54,10 @@ bool shownOnTab(const GridColumn& column, const std::string& textschluessel) {
 
 QString formatCell(const Value& value, std::string_view field) {
   if (value.isNull()) return {};
-  static const QLocale german(QLocale::German, QLocale::Germany);
-  if (field == "Betrag" || field == "BetragEURO") return german.toString(value.number(), 'f', 2);
+  if (field == "Betrag" || field == "BetragEURO") {
+    const auto amount = storedAmount(value, field == "Betrag" ? Currency::DEM : Currency::EUR);
+    return amount ? QString::fromStdString(formatGerman(*amount)) : QString();
+  }
   if (field == "TerminVon") {
     // stored as "yyyy-mm-dd", shown as the host shows dates
     const std::string d = value.text();
