@@ -199,10 +199,17 @@ std::optional<std::filesystem::path> finishMapping(const MappingDraft& draft, Ui
     auto count = [&](std::string_view type) { return std::count(draft.rowTypes.begin(), draft.rowTypes.end(), type); };
     const bool hasCurrencyColumn = count("Währung") > 0;
     if (count("Betrag") == 0) {
-      const std::optional<FixedAmount> amount = dialogs.askFixedAmount(!hasCurrencyColumn);
-      if (!amount || store::Trimmed(amount->amount).empty()) return std::nullopt;
-      fixedAmount = store::Trimmed(amount->amount);
-      if (!hasCurrencyColumn) fixedCurrency = amount->currency;
+      // A fixed amount the importers would refuse is asked again instead of being written
+      // into a profile that no import can use.
+      for (;;) {
+        const std::optional<FixedAmount> amount = dialogs.askFixedAmount(!hasCurrencyColumn);
+        if (!amount || store::Trimmed(amount->amount).empty()) return std::nullopt;
+        fixedAmount = store::Trimmed(amount->amount);
+        if (!hasCurrencyColumn) fixedCurrency = amount->currency;
+        const auto fault = fixedAmountFault(fixedAmount);
+        if (!fault) break;
+        ui.tell(*fault, Icon::Exclamation, kWeiterTitle);
+      }
     } else if (count("Betrag") == 1 && !hasCurrencyColumn) {
       fixedCurrency = "EUR";
     }

@@ -111,8 +111,7 @@ class ProfileReader {
         p_.texterkennung = std::string(rest);
       }
     } else if (key == "Betrag gewählt") {
-      const auto amount = parseGermanAmount(rest);
-      if (!amount || paymentAmountFault(*amount)) fail();
+      if (fixedAmountFault(rest)) fail();
       p_.betragGewaehlt = std::string(rest);
       p_.amountColumnAfterFixed = false;
     } else if (key == "Währung gewählt") {
@@ -336,6 +335,12 @@ std::optional<std::string> paymentAmountFault(std::int64_t cents) {
   if (static_cast<std::uint64_t>(cents) > dtaus::kGroessterBetrag)
     return "Der Betrag ist größer als 999.999.999,99, mehr als die elf Stellen eines DTAUS-Betrags fassen.";
   return std::nullopt;
+}
+
+std::optional<std::string> fixedAmountFault(std::string_view text) {
+  const auto cents = parseGermanAmount(text);
+  if (!cents) return "Der Betrag \"" + Trimmed(text) + "\" ist keine Zahl in deutscher Schreibweise.";
+  return paymentAmountFault(*cents);
 }
 
 std::optional<std::int64_t> convertAmount(std::string_view text, std::string_view format) {

@@ -147,6 +147,10 @@ std::optional<std::int64_t> parseGermanAmount(std::string_view text);
 // digits of the DTAUS amount fields, 999.999.999,99); nothing when it can.
 std::optional<std::string> paymentAmountFault(std::int64_t cents);
 
+// Why a text cannot be a profile's fixed amount ("Betrag gewählt"): no amount in German
+// notation, or one no payment can carry; nothing when it can be.
+std::optional<std::string> fixedAmountFault(std::string_view text);
+
 // Column text (trimmed) → amount in cents by format. Empty when the text does not convert.
 std::optional<std::int64_t> convertAmount(std::string_view text, std::string_view format);
 

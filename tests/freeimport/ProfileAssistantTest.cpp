@@ -221,6 +221,22 @@ TEST(ProfileAssistant, FixedAmountAsksForTheCurrencyOnlyWithoutCurrencyColumn) {
   EXPECT_EQ(ui.currencyAsked, (std::vector<bool>{true, false}));
 }
 
+// A fixed amount the importers would refuse is asked again, with the reason; the profile
+// written holds the amount that can be imported.
+TEST(ProfileAssistant, AFixedAmountNoPaymentCanCarryIsAskedAgain) {
+  TempDataFolder folder;
+  AssistantUi ui;
+  ui.names = {"Fest"};
+  ui.amounts = {",", "1000000000,00", "999999999,99"};
+  auto file = finishMapping(separatedDraft({"Name", "Konto-Nr", "BLZ"}), ui, ui, folder.path());
+  ASSERT_TRUE(file);
+  EXPECT_TRUE(readFile(*file).ends_with("Betrag gew\xE4hlt;999999999,99\r\nW\xE4hrung gew\xE4hlt;EUR\r\n"));
+  ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_EQ(ui.shown[0].text, "Der Betrag \",\" ist keine Zahl in deutscher Schreibweise.");
+  EXPECT_NE(ui.shown[1].text.find("größer als 999.999.999,99"), std::string::npos) << ui.shown[1].text;
+  EXPECT_EQ(readProfile(*file).betragGewaehlt, "999999999,99");
+}
+
 TEST(ProfileAssistant, FinishingAgainReplacesTheProfileOfThisRun) {
   TempDataFolder folder;
   AssistantUi ui;

@@ -23,9 +23,10 @@ f_Assi_Betrag::f_Assi_Betrag(bool askCurrency, UiPort& ui, QWidget* parent) : QD
   auto* form = new QFormLayout;
   amountField_ = new QLineEdit;
   amountField_->setObjectName("Betrag");
-  // The importers read the fixed amount in German notation: digits and a decimal comma.
+  // The importers read the fixed amount in German notation: digits and a decimal comma, at
+  // most 999999999,99 (the eleven digits of a DTAUS amount).
   amountField_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression("[0-9]{0,11}(,[0-9]{0,2})?"), amountField_));
+      new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}(,[0-9]{0,2})?"), amountField_));
   currencyList_ = new QComboBox;
   currencyList_->setObjectName("ComboWaehrung");
   for (std::string_view currency : kOtherCurrencies) currencyList_->addItem(QString::fromUtf8(currency.data(), currency.size()));

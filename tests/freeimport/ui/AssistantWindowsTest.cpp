@@ -387,6 +387,9 @@ TEST_F(AssistantWindows, NameAndAmountDialogs) {
   f_Assi_Betrag withCurrency(true, ui);
   withCurrency.show();
   auto* amount = child<QLineEdit>(&withCurrency, "Betrag");
+  QTest::keyClicks(amount, "1234567890");  // at most the nine digits of 999.999.999,99
+  EXPECT_EQ(amount->text(), "123456789");
+  amount->clear();
   QTest::keyClicks(amount, "12a,505");  // only digits and one decimal comma with two places
   EXPECT_EQ(amount->text(), "12,50");
   click(&withCurrency, "Befehl2");
