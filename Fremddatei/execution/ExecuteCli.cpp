@@ -233,7 +233,6 @@ store::PaymentGrids paymentsInScope(const RunState& state, UiPort& ui, const std
   return grids;
 }
 
-std::string shownAmount(double amount) { return formatGerman(fromStored(amount, Currency::EUR)); }
 
 void printPlanning(std::ostream& out, const store::StoreConfig& config, Channel channel) {
   const bool hbci = channel == Channel::HBCI;
@@ -241,8 +240,9 @@ void printPlanning(std::ostream& out, const store::StoreConfig& config, Channel 
   out << "Auftraggeber\tverfügbar\tWaehrung\tBetrag\t" << (hbci ? "Einzelaufträge\t" : "")
       << "Sammelaufträge\tZahlungsart\n";
   for (const auto& row : execution::loadPlannedTotals(config, std::nullopt)) {
-    out << row.bezeichnung << "\t" << (row.betragVerfuegbar.isNull() ? "" : shownAmount(row.betragVerfuegbar.number()))
-        << "\t" << row.waehrung << "\t" << shownAmount(row.betragMarkiert) << "\t";
+    const auto verfuegbar = store::storedAmount(row.betragVerfuegbar, Currency::EUR);
+    out << row.bezeichnung << "\t" << (verfuegbar ? formatGerman(*verfuegbar) : "") << "\t" << row.waehrung << "\t"
+        << formatGerman(row.betragMarkiert) << "\t";
     if (hbci) out << row.einzel << "\t";
     out << row.sammel << "\t" << execution::keyDisplay(row.textschluessel).text << "\n";
   }

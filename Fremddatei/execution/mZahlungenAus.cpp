@@ -1,6 +1,5 @@
 #include "Fremddatei/execution/mZahlungenAus.h"
 
-#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -15,14 +14,12 @@ using store::Params;
 using store::Recordset;
 using store::Value;
 
-std::int64_t centsOf(double amount) { return std::llround(amount * 100.0); }
-
 PlannedTotal plannedTotalOf(const Recordset& rs) {
   PlannedTotal t;
   t.bezeichnung = rs["Bezeichnung"].text();
   t.betragVerfuegbar = rs["BetragVerfuegbar"];
   t.waehrung = rs["Waehrung"].text();
-  t.betragMarkiert = rs["BetragMarkiert"].number();
+  t.betragMarkiert = fromStored(rs["BetragMarkiert"].number(), currencyFromCode(t.waehrung).value_or(Currency::EUR));
   t.einzel = static_cast<long>(rs["AnzahlZahlungenMarkiertEinzel"].integer());
   t.sammel = static_cast<long>(rs["AnzahlZahlungenMarkiertSammel"].integer());
   t.textschluessel = rs["Textschluessel"].text();
@@ -217,14 +214,14 @@ std::optional<int> createSendJobs(const RunContext& run, Channel channel, const 
           fillNewJob(job, account, channel, contact, jobClass, run);
           job.set("Einzel", row.einzel);
           job.set("Sammel", row.sammel);
-          job.set("Betrag", static_cast<double>(centsOf(row.betragMarkiert)) / 100.0);
+          job.set("Betrag", toStored(row.betragMarkiert));
           ++jobs;
         } else {
           job.edit();
           job.set("Einzel", job["Einzel"].integer() + row.einzel);
           job.set("Sammel", job["Sammel"].integer() + row.sammel);
-          job.set("Betrag",
-                  static_cast<double>(centsOf(job["Betrag"].number()) + centsOf(row.betragMarkiert)) / 100.0);
+          const Money total = fromStored(job["Betrag"].number(), row.betragMarkiert.currency) + row.betragMarkiert;
+          job.set("Betrag", toStored(total));
         }
         job.update();
       }

@@ -24,7 +24,7 @@ struct PlannedTotal {
   std::string bezeichnung;
   store::Value betragVerfuegbar;  // may be Null
   std::string waehrung;
-  double betragMarkiert = 0;
+  Money betragMarkiert;  // in the row's currency
   long einzel = 0;  // AnzahlZahlungenMarkiertEinzel
   long sammel = 0;  // AnzahlZahlungenMarkiertSammel
   std::string textschluessel;

@@ -78,7 +78,8 @@ struct ScriptJob {
   const SendJob* job = nullptr;
   long zaehler = 0;
   long anzahl = 0;
-  double summeBetrag = 0, summeKontoNr = 0, summeBlz = 0;
+  Money summeBetrag;
+  double summeKontoNr = 0, summeBlz = 0;
   std::string tanStored, ausDatei;
   // the ordering account
   std::string nameEins, kontoNr, blz, bank, gruppe, code, fnr, teilnehmer, bereich, gateway, pinStored;
@@ -97,7 +98,7 @@ std::vector<ScriptJob> loadScriptJobs(const RunContext& context, const std::vect
       s.job = &job;
       s.zaehler = static_cast<long>(tol["Zaehler"].integer());
       s.anzahl = static_cast<long>(tol["Anzahl"].integer());
-      s.summeBetrag = tol["SummeBetrag"].number();
+      s.summeBetrag = fromStored(tol["SummeBetrag"].number(), job.betrag.currency);
       s.summeKontoNr = tol["SummeKontoNr"].number();
       s.summeBlz = tol["SummeBLZ"].number();
       s.tanStored = tol["TAN"].text();
@@ -249,7 +250,7 @@ class TOnlineChannel : public ExecutionChannel {
         {"CODE", trimmed(s.code)},
         {"TEILNR", trimmed(s.teilnehmer)},
         {"KUNDENNR", trimmed(s.teilnehmer)},
-        {"SUMMEN", number(static_cast<double>(s.anzahl), 7) + number(s.summeBetrag * 100, 13) +
+        {"SUMMEN", number(static_cast<double>(s.anzahl), 7) + zeroFilled(std::to_string(s.summeBetrag.cents), 13) +
                        number(s.summeKontoNr, 17) + number(s.summeBlz, 17)},
     };
     std::vector<std::string> parts;

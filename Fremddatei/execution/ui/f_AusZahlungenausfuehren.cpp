@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
-#include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -34,10 +33,7 @@ QColor styleColour(const std::string& style) {
   return style == "Ueb" ? QColor(0xFF, 0xFF, 0xC0) : QColor(0xFF, 0xE0, 0xC0);
 }
 
-QString amount(double value) {
-  static const QLocale german(QLocale::German, QLocale::Germany);
-  return german.toString(value, 'f', 2);
-}
+QString amount(Money value) { return QString::fromStdString(formatGerman(value)); }
 
 QTableWidget* newGrid(QWidget* parent, const QString& name, bool withKey) {
   QStringList captions = kColumns;
@@ -127,8 +123,9 @@ void f_AusZahlungenausfuehren::fillGrid(QTableWidget* grid, const std::vector<Pl
   grid->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const PlannedTotal& t = rows[static_cast<std::size_t>(r)];
+    const auto verfuegbar = store::storedAmount(t.betragVerfuegbar, Currency::EUR);
     QStringList cells{QString::fromStdString(t.bezeichnung),
-                      t.betragVerfuegbar.isNull() ? QString() : amount(t.betragVerfuegbar.number()),
+                      verfuegbar ? amount(*verfuegbar) : QString(),
                       QString::fromStdString(t.waehrung),
                       amount(t.betragMarkiert),
                       QString::number(t.einzel),
