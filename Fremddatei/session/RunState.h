@@ -23,26 +23,6 @@ struct Rights {
 inline constexpr const char* kEuroStart = "1999-01-01";
 inline constexpr const char* kLastDemDay = "2001-12-31";
 
-// What the two print dialogs were left with (xDrucken for protocols, xDruckenZa for the
-// executed payments); the print runs read it. The payment choices that last beyond the run
-// (format, sort entry and direction, clerk note) live in the settings record.
-struct PrintSettings {
-  bool protocolConfirmed = false;
-  int protocolCopies = 1;
-  bool protocolRangeAll = true;   // "Alles"; otherwise "Auswahl" (the current job)
-  bool protocolPreview = false;
-  std::string protocolCurrency = "EUR";
-  int protocolFormat = 0;         // 0 "Liste", 1 "Kurzform", 2 "Einzelzahlungen"
-  bool paymentsConfirmed = false;
-  int paymentsCopies = 1;
-  bool paymentsRangeAll = true;
-  int paymentsSort = 0;           // index of the sort entry
-  char paymentsSortDirection = '+';
-  int paymentsClerkNote = 0;      // 1 = ticked
-  bool paymentsClerkNoteFlag = false;
-  int paymentsFormat = 0;
-};
-
 struct RunState {
   // where the databases, profiles, temporary and error files live
   store::StoreConfig store;
@@ -81,8 +61,6 @@ struct RunState {
   bool executionRunning = false;
   bool executionCompleted = false;
   bool showResultOverview = false;
-
-  PrintSettings print;
 };
 
 }  // namespace fd

@@ -41,6 +41,11 @@ struct SettingsRecord {
   std::int16_t& paymentPrintFormat() { return values[10]; }       // value 11
   std::int16_t& paymentSortEntry() { return values[11]; }         // value 12
   std::int16_t& clerkNote() { return values[12]; }                // value 13
+  std::int16_t printExecutedPayments() const { return values[0]; }
+  std::int16_t printTransferProtocol() const { return values[1]; }
+  std::int16_t paymentPrintFormat() const { return values[10]; }
+  std::int16_t paymentSortEntry() const { return values[11]; }
+  std::int16_t clerkNote() const { return values[12]; }
 
   bool markersValid() const { return marker == kSettingsMarker && marker2 == kSettingsMarker; }
 };

@@ -22,7 +22,7 @@
 #include "Fremddatei/freeimport/ui/f_freiImprt.h"
 #include "Fremddatei/freeimport/ui/f_openDatei.h"
 #include "Fremddatei/results/ui/f_Ergebnis.h"
-#include "Fremddatei/results/ui/xDruckenZa.h"
+#include "Fremddatei/results/ui/QtPrintDialogs.h"
 #include "Fremddatei/store/Schema.h"
 #include "Fremddatei/importing/ui/PaymentGrids.h"
 #include "Fremddatei/validation/ui/QtRecipientEditor.h"

@@ -43,7 +43,7 @@ void addPrinterBox(QDialog* dialog, QBoxLayout* layout) {
   showPrinter(dialog);
 }
 
-RangeAndCopies addRangeAndCopies(QDialog* dialog, QBoxLayout* layout) {
+RangeAndCopies addRangeAndCopies(QDialog* dialog, QBoxLayout* layout, int copies, bool rangeAll) {
   auto* box = new QGroupBox(QStringLiteral("Bereich"), dialog);
   auto* row = new QHBoxLayout(box);
   RangeAndCopies parts;
@@ -51,12 +51,12 @@ RangeAndCopies addRangeAndCopies(QDialog* dialog, QBoxLayout* layout) {
   parts.all->setObjectName("OptionB1");
   parts.selection = new QRadioButton(QStringLiteral("Auswahl"), box);
   parts.selection->setObjectName("OptionB2");
-  parts.all->setChecked(true);
+  (rangeAll ? parts.all : parts.selection)->setChecked(true);
   row->addWidget(parts.all);
   row->addWidget(parts.selection);
   row->addStretch();
   row->addWidget(new QLabel(QStringLiteral("Exemplare"), box));
-  parts.copies = new QLineEdit(QStringLiteral("1"), box);
+  parts.copies = new QLineEdit(QString::number(copies), box);
   parts.copies->setObjectName("Exemplare");
   parts.copies->setValidator(new QIntValidator(1, 99, parts.copies));
   parts.copies->setMaximumWidth(50);
@@ -83,7 +83,7 @@ QButtonGroup* addFormatChoice(QDialog* dialog, QBoxLayout* layout, int preset) {
   return group;
 }
 
-void addPrintButtons(QDialog* dialog, QBoxLayout* layout, std::function<void()> store) {
+void addPrintButtons(QDialog* dialog, QBoxLayout* layout) {
   auto* buttons = new QHBoxLayout;
   auto* print = new QPushButton(QStringLiteral("&Drucken"), dialog);
   print->setObjectName("Command1");
@@ -94,10 +94,7 @@ void addPrintButtons(QDialog* dialog, QBoxLayout* layout, std::function<void()> 
   buttons->addWidget(print);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
-  QObject::connect(print, &QPushButton::clicked, dialog, [dialog, store = std::move(store)] {
-    store();
-    dialog->accept();
-  });
+  QObject::connect(print, &QPushButton::clicked, dialog, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 

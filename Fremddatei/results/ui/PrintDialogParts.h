@@ -3,8 +3,6 @@
 // copies field, the range choice and the payment formats.
 #include <QString>
 
-#include <functional>
-
 class QBoxLayout;
 class QButtonGroup;
 class QDialog;
@@ -20,13 +18,13 @@ void addPrinterBox(QDialog* dialog, QBoxLayout* layout);
 void showPrinter(QWidget* dialog);
 
 // "Exemplare" (a text field named Exemplare) and the range "Alles" (OptionB1) / "Auswahl"
-// (OptionB2).
+// (OptionB2), showing the given copies and range.
 struct RangeAndCopies {
   QLineEdit* copies;
   QRadioButton* all;
   QRadioButton* selection;
 };
-RangeAndCopies addRangeAndCopies(QDialog* dialog, QBoxLayout* layout);
+RangeAndCopies addRangeAndCopies(QDialog* dialog, QBoxLayout* layout, int copies, bool rangeAll);
 // The copies typed, at least one.
 int copiesOf(const QLineEdit* field);
 
@@ -34,8 +32,7 @@ int copiesOf(const QLineEdit* field);
 // are the format numbers.
 QButtonGroup* addFormatChoice(QDialog* dialog, QBoxLayout* layout, int preset);
 
-// "&Drucken" (Command1, the default button: keeps the choices through store, then accepts)
-// and "&Abbrechen" (Command2).
-void addPrintButtons(QDialog* dialog, QBoxLayout* layout, std::function<void()> store);
+// "&Drucken" (Command1, the default button: accepts) and "&Abbrechen" (Command2: rejects).
+void addPrintButtons(QDialog* dialog, QBoxLayout* layout);
 
 }  // namespace fd::results

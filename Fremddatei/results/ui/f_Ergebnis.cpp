@@ -16,7 +16,6 @@
 #include "Fremddatei/results/ReportCatalogue.h"
 #include "Fremddatei/results/mDruck.h"
 #include "Fremddatei/results/ui/mDruck.h"
-#include "Fremddatei/results/ui/xDrucken.h"
 
 namespace fd::results {
 
@@ -39,7 +38,16 @@ QPlainTextEdit* messageField(const char* name, QWidget* parent) {
 
 }  // namespace
 
-f_Ergebnis::f_Ergebnis(RunState& state, QWidget* parent) : QDialog(parent), state_(state) {
+f_Ergebnis::f_Ergebnis(RunState& state, QWidget* parent) : f_Ergebnis(state, nullptr, parent) {}
+
+f_Ergebnis::f_Ergebnis(RunState& state, PrintDialogPort& printDialogs, QWidget* parent)
+    : f_Ergebnis(state, &printDialogs, parent) {}
+
+f_Ergebnis::f_Ergebnis(RunState& state, PrintDialogPort* printDialogs, QWidget* parent)
+    : QDialog(parent),
+      state_(state),
+      windowDialogs_(state.start.windowColour, this),
+      printDialogs_(printDialogs ? *printDialogs : windowDialogs_) {
   setObjectName("f_Ergebnis");
   setWindowTitle(QStringLiteral("Statusbericht letzte Übertragung"));
   resize(900, 600);
@@ -98,16 +106,7 @@ f_Ergebnis::f_Ergebnis(RunState& state, QWidget* parent) : QDialog(parent), stat
   buttons->addWidget(close);
   layout->addLayout(buttons);
 
-  connect(print, &QPushButton::clicked, this, [this] {
-    xDrucken dialog(state_, this);
-    dialog.exec();
-    if (!state_.print.protocolConfirmed) return;
-    const int row = Grid2_->currentRow();
-    if (state_.print.protocolRangeAll)
-      printProtocols(jobs_, state_.print.protocolPreview, state_.print.protocolCopies);
-    else if (row >= 0)
-      printProtocols({jobs_[static_cast<std::size_t>(row)]}, state_.print.protocolPreview, state_.print.protocolCopies);
-  });
+  connect(print, &QPushButton::clicked, this, &f_Ergebnis::drucken);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   connect(Grid2_->horizontalHeader(), &QHeaderView::sectionClicked, this, &f_Ergebnis::sortBy);
   connect(Grid2_, &QTableWidget::currentCellChanged, this, [this](int row) { showJob(row); });
@@ -188,7 +187,22 @@ void f_Ergebnis::MeldungAnzeigen(std::int32_t lfdNr) {
   Schieber_->setFocus();
 }
 
-void f_Ergebnis::printProtocols(const std::vector<SendJob>& jobs, bool preview, int copies) {
+void f_Ergebnis::drucken() {
+  const auto choice = printDialogs_.chooseProtocolPrint(protocolPrintPreset(state_.settings, protocolFormat_));
+  if (!choice) return;
+  protocolFormat_ = choice->format;
+  printProtocols(*choice);
+}
+
+void f_Ergebnis::printProtocols(const ProtocolPrintChoice& choice) {
+  const int row = Grid2_->currentRow();
+  if (choice.rangeAll)
+    printProtocolRuns(jobs_, choice.preview, choice.copies);
+  else if (row >= 0)
+    printProtocolRuns({jobs_[static_cast<std::size_t>(row)]}, choice.preview, choice.copies);
+}
+
+void f_Ergebnis::printProtocolRuns(const std::vector<SendJob>& jobs, bool preview, int copies) {
   std::vector<ExpandedReport> reports;
   try {
     for (const ReportRun& run : protocolRuns(state_.store.folder, jobs)) reports.push_back(expandReport(state_.store, run));
@@ -200,20 +214,14 @@ void f_Ergebnis::printProtocols(const std::vector<SendJob>& jobs, bool preview, 
 }
 
 void f_Ergebnis::DruckenProt() {
-  printProtocols(jobs_, false, 1);
+  printProtocolRuns(jobs_, false, 1);
   if (!jobs_.empty()) Grid2_->setCurrentCell(static_cast<int>(jobs_.size()) - 1, Zahlungsart);
 }
 
 void f_Ergebnis::DruckenZahlungen() {
-  PaymentPrintOptions options;
-  options.format = state_.settings.paymentPrintFormat();
-  options.sortEntry = state_.settings.paymentSortEntry();
-  options.direction = state_.settings.printSign == '-' ? '-' : '+';
-  options.clerkNote = state_.settings.clerkNote() == 1;
-  options.user = state_.user;
   std::vector<ExpandedReport> reports;
   try {
-    reports = expandPaymentReports(state_.store, jobs_, options);
+    reports = expandPaymentReports(state_.store, jobs_, paymentPrintOptions(state_.settings, state_.user));
   } catch (const std::exception& e) {
     showError(e.what());
     return;

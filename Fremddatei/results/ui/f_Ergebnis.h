@@ -16,6 +16,8 @@
 
 #include "Fremddatei/session/RunState.h"
 #include "Fremddatei/results/Ergebnis.h"
+#include "Fremddatei/results/PrintDialogPort.h"
+#include "Fremddatei/results/ui/QtPrintDialogs.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -27,7 +29,15 @@ namespace fd::results {
 class f_Ergebnis : public QDialog {
   Q_OBJECT
  public:
+  // The print dialog is xDrucken over this window, or answered by printDialogs.
   f_Ergebnis(RunState& state, QWidget* parent = nullptr);
+  f_Ergebnis(RunState& state, PrintDialogPort& printDialogs, QWidget* parent = nullptr);
+
+  // Command5 "Drucken": asks how to print the protocols, then prints them so.
+  void drucken();
+  // The protocol of every listed job ("Alles") or of the current one ("Auswahl"), with the
+  // choice's preview and copies.
+  void printProtocols(const ProtocolPrintChoice& choice);
 
   // The protocol of every listed job, one report run each, to the printer.
   void DruckenProt();
@@ -46,14 +56,18 @@ class f_Ergebnis : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  f_Ergebnis(RunState& state, PrintDialogPort* printDialogs, QWidget* parent);
   void load(const std::string& orderClause);
   void sortBy(int column);
   void showJob(int row);
-  void printProtocols(const std::vector<SendJob>& jobs, bool preview, int copies);
+  void printProtocolRuns(const std::vector<SendJob>& jobs, bool preview, int copies);
   void firstPaint();
   void showError(const std::string& text);
 
   RunState& state_;
+  QtPrintDialogs windowDialogs_;
+  PrintDialogPort& printDialogs_;
+  int protocolFormat_ = Liste;  // shown again the next time the dialog opens
   std::vector<SendJob> jobs_;
   SortFlags sortFlags_;
   bool painted_ = false;

@@ -13,12 +13,12 @@
 
 namespace fd::results {
 
-xDrucken::xDrucken(RunState& state, QWidget* parent) : QDialog(parent), state_(state) {
+xDrucken::xDrucken(const ProtocolPrintChoice& preset, long windowColour, QWidget* parent) : QDialog(parent) {
   setObjectName("xDrucken");
   setWindowTitle(QStringLiteral("Protokoll drucken"));
   auto* layout = new QVBoxLayout(this);
   addPrinterBox(this, layout);
-  const RangeAndCopies range = addRangeAndCopies(this, layout);
+  const RangeAndCopies range = addRangeAndCopies(this, layout, preset.copies, preset.rangeAll);
   copies_ = range.copies;
   all_ = range.all;
 
@@ -26,34 +26,31 @@ xDrucken::xDrucken(RunState& state, QWidget* parent) : QDialog(parent), state_(s
   auto* currencyRow = new QHBoxLayout(currency);
   OptionW1_ = new QRadioButton(QStringLiteral("DEM"), currency);
   OptionW1_->setObjectName("OptionW1");
-  auto* eur = new QRadioButton(QStringLiteral("EUR"), currency);
-  eur->setObjectName("OptionW2");
-  eur->setChecked(true);
+  OptionW2_ = new QRadioButton(QStringLiteral("EUR"), currency);
+  OptionW2_->setObjectName("OptionW2");
+  (preset.currency == "DEM" ? OptionW1_ : OptionW2_)->setChecked(true);
   currencyRow->addWidget(OptionW1_);
-  currencyRow->addWidget(eur);
+  currencyRow->addWidget(OptionW2_);
   layout->addWidget(currency);
-  format_ = addFormatChoice(this, layout, state_.print.protocolFormat);
+  format_ = addFormatChoice(this, layout, preset.format);
 
   CheckDV_ = new QCheckBox(QStringLiteral("Druckvorschau"), this);
   CheckDV_->setObjectName("CheckDV");
-  // the host's setting decides; this module never changes it
-  CheckDV_->setChecked(state_.settings.previewInitial != 0);
+  CheckDV_->setChecked(preset.preview);
   layout->addWidget(CheckDV_);
 
-  addPrintButtons(this, layout, [this] { store(); });
-
-  state_.print.protocolConfirmed = false;
-  applyWindowColour(this, state_.start.windowColour);
+  addPrintButtons(this, layout);
+  applyWindowColour(this, windowColour);
 }
 
-void xDrucken::store() {
-  PrintSettings& p = state_.print;
-  p.protocolConfirmed = true;
-  p.protocolCopies = copiesOf(copies_);
-  p.protocolRangeAll = all_->isChecked();
-  p.protocolPreview = CheckDV_->isChecked();
-  p.protocolCurrency = OptionW1_->isChecked() ? "DEM" : "EUR";
-  p.protocolFormat = format_->checkedId();
+ProtocolPrintChoice xDrucken::choice() const {
+  ProtocolPrintChoice c;
+  c.copies = copiesOf(copies_);
+  c.rangeAll = all_->isChecked();
+  c.preview = CheckDV_->isChecked();
+  c.currency = OptionW1_->isChecked() ? "DEM" : "EUR";
+  c.format = format_->checkedId();
+  return c;
 }
 
 }  // namespace fd::results

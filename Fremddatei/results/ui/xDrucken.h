@@ -1,10 +1,10 @@
 #pragma once
 // The protocol print dialog: range ("Alles" or "Auswahl"), copies, preview, currency and
-// format, the printer. Leaving it with "&Drucken" stores the choices in state.print
-// (protocolConfirmed true); "&Abbrechen" stores nothing.
+// format, the printer. It is left with "&Drucken" (accepted: choice() holds what was chosen)
+// or "&Abbrechen".
 #include <QDialog>
 
-#include "Fremddatei/session/RunState.h"
+#include "Fremddatei/results/PrintDialogPort.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -16,16 +16,17 @@ namespace fd::results {
 class xDrucken : public QDialog {
   Q_OBJECT
  public:
-  xDrucken(RunState& state, QWidget* parent = nullptr);
+  // Opens showing preset, in the module's window colour.
+  xDrucken(const ProtocolPrintChoice& preset, long windowColour, QWidget* parent = nullptr);
+
+  ProtocolPrintChoice choice() const;
 
  private:
-  void store();
-
-  RunState& state_;
   QLineEdit* copies_;
   QRadioButton* all_;
   QCheckBox* CheckDV_;
   QRadioButton* OptionW1_;
+  QRadioButton* OptionW2_;
   QButtonGroup* format_;
 };
 

@@ -1,11 +1,10 @@
 #pragma once
 // The payment print dialog: format, sort entry (OptionSort0 … OptionSort10) and direction
-// ("Abstei&gend sortieren"), clerk note, range, copies, the printer. "&Drucken" stores the
-// choices in state.print (paymentsConfirmed true) and the lasting ones (format, sort entry,
-// direction, clerk note) in the settings record, which the payment reports use.
+// ("Abstei&gend sortieren"), clerk note, range, copies, the printer. It is left with
+// "&Drucken" (accepted: choice() holds what was chosen) or "&Abbrechen".
 #include <QDialog>
 
-#include "Fremddatei/session/RunState.h"
+#include "Fremddatei/results/PrintDialogPort.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -17,12 +16,12 @@ namespace fd::results {
 class xDruckenZa : public QDialog {
   Q_OBJECT
  public:
-  xDruckenZa(RunState& state, QWidget* parent = nullptr);
+  // Opens showing preset, in the module's window colour.
+  xDruckenZa(const PaymentsPrintChoice& preset, long windowColour, QWidget* parent = nullptr);
+
+  PaymentsPrintChoice choice() const;
 
  private:
-  void store();
-
-  RunState& state_;
   QLineEdit* copies_;
   QRadioButton* all_;
   QButtonGroup* format_;
@@ -30,9 +29,5 @@ class xDruckenZa : public QDialog {
   QCheckBox* CheckSort_;
   QCheckBox* Check1_;
 };
-
-// Opens the dialog modally (the planning window's Command4); true when it was left with
-// "&Drucken".
-bool showPaymentPrintOptions(RunState& state, QWidget* parent);
 
 }  // namespace fd::results

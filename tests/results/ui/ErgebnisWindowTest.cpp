@@ -13,10 +13,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "Fremddatei/results/ui/QtPrintDialogs.h"
 #include "Fremddatei/results/ui/f_Ergebnis.h"
 #include "Fremddatei/results/ui/mDruck.h"
-#include "Fremddatei/results/ui/xDrucken.h"
-#include "Fremddatei/results/ui/xDruckenZa.h"
 #include "tests/results/ResultsFixture.h"
 
 namespace fd::results {
@@ -50,6 +53,32 @@ void click(QWidget* w, const char* button) {
   b->click();
 }
 
+// The pages of a PDF file as Qt writes it (one page object each).
+int pageCount(const fs::path& pdf) {
+  std::ifstream in(pdf, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const std::string text = bytes.str();
+  const std::regex page(R"(/Type\s*/Page[^s])");
+  return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), page), std::sregex_iterator()));
+}
+
+// Answers the protocol print dialog from a script and keeps what it was shown.
+class ScriptedPrintDialogs : public PrintDialogPort {
+ public:
+  std::optional<ProtocolPrintChoice> answer;
+  std::vector<ProtocolPrintChoice> presets;
+
+  std::optional<ProtocolPrintChoice> chooseProtocolPrint(const ProtocolPrintChoice& preset) override {
+    presets.push_back(preset);
+    return answer;
+  }
+  std::optional<PaymentsPrintChoice> choosePaymentsPrint(const PaymentsPrintChoice&) override {
+    ADD_FAILURE() << "the result overview never asks for the payment print";
+    return std::nullopt;
+  }
+};
+
 class ErgebnisWindowTest : public test::ResultsFixture {
  protected:
   ErgebnisWindowTest() {
@@ -64,8 +93,8 @@ class ErgebnisWindowTest : public test::ResultsFixture {
   }
   ~ErgebnisWindowTest() override { setPdfFileChooser({}); }
 
-  void open() {
-    window = std::make_unique<f_Ergebnis>(state, nullptr);
+  void open(PrintDialogPort* dialogs = nullptr) {
+    window = dialogs ? std::make_unique<f_Ergebnis>(state, *dialogs) : std::make_unique<f_Ergebnis>(state);
     window->show();
     QTest::qWait(50);  // the first paint
   }
@@ -159,8 +188,6 @@ TEST_F(ErgebnisWindowTest, DruckenWithPreviewGoesToTheScreenWithoutTheProgressWi
     click(dialog, "Command1");
   });
   click(window.get(), "Command5");
-  EXPECT_TRUE(state.print.protocolConfirmed);
-  EXPECT_TRUE(state.print.protocolPreview);
   EXPECT_FALSE(sawProgress);
   EXPECT_TRUE(pdfs.empty());
 
@@ -172,16 +199,50 @@ TEST_F(ErgebnisWindowTest, DruckenWithPreviewGoesToTheScreenWithoutTheProgressWi
     click(dialog, "Command1");
   });
   click(window.get(), "Command5");
-  EXPECT_FALSE(state.print.protocolRangeAll);
-  EXPECT_EQ(state.print.protocolCopies, 2);
   ASSERT_EQ(pdfs.size(), 1u);
   EXPECT_TRUE(fs::exists(pdfs[0]));
 
   // "&Abbrechen" prints nothing
   whenModal("xDrucken", [&](QWidget* dialog) { click(dialog, "Command2"); });
   click(window.get(), "Command5");
-  EXPECT_FALSE(state.print.protocolConfirmed);
   EXPECT_EQ(pdfs.size(), 1u);
+}
+
+TEST_F(ErgebnisWindowTest, DruckenPrintsWhatTheDialogAnsweredAndNothingWhenItWasCancelled) {
+  addStandardRun();
+  state.settings.previewInitial = 1;
+  ScriptedPrintDialogs dialogs;
+  open(&dialogs);
+
+  click(window.get(), "Command5");  // cancelled
+  EXPECT_TRUE(pdfs.empty());
+  ASSERT_EQ(dialogs.presets.size(), 1u);
+  EXPECT_TRUE(dialogs.presets[0].preview);  // as the host's setting says
+  EXPECT_EQ(dialogs.presets[0].copies, 1);
+  EXPECT_TRUE(dialogs.presets[0].rangeAll);
+  EXPECT_EQ(dialogs.presets[0].format, Liste);
+
+  // "Auswahl": the current job's protocol once, then twice
+  grid()->setCurrentCell(1, 0);
+  ProtocolPrintChoice choice;
+  choice.rangeAll = false;
+  choice.format = Kurzform;
+  dialogs.answer = choice;
+  click(window.get(), "Command5");
+  choice.copies = 2;
+  dialogs.answer = choice;
+  click(window.get(), "Command5");
+  ASSERT_EQ(pdfs.size(), 2u);
+  const int pages = pageCount(pdfs[0]);
+  EXPECT_GT(pages, 0);
+  EXPECT_EQ(pageCount(pdfs[1]), 2 * pages);
+  EXPECT_EQ(dialogs.presets.back().format, Kurzform);  // the format chosen last is shown again
+
+  // "Alles": one protocol run per job, into one file
+  dialogs.answer = ProtocolPrintChoice{};
+  click(window.get(), "Command5");
+  ASSERT_EQ(pdfs.size(), 3u);
+  EXPECT_GE(pageCount(pdfs[2]), 3);
 }
 
 TEST_F(ErgebnisWindowTest, ClosingRemovesTheRunsJobsUnlessKeptForStatistics) {
@@ -217,9 +278,6 @@ TEST_F(ErgebnisWindowTest, PaymentPrintOptionsShowAndKeepTheStoredChoices) {
     click(dialog, "Command1");
   });
   EXPECT_TRUE(showPaymentPrintOptions(state, nullptr));
-  EXPECT_EQ(state.print.paymentsSort, 9);
-  EXPECT_EQ(state.print.paymentsSortDirection, '+');
-  EXPECT_EQ(state.print.paymentsClerkNote, 0);
   EXPECT_EQ(state.settings.paymentSortEntry(), 9);
   EXPECT_EQ(state.settings.printSign, '+');
   EXPECT_EQ(state.settings.clerkNote(), 0);
