@@ -39,7 +39,7 @@ int importDta(CliContext& ctx, const CliArgs& args) {
   const DtausImport::Lauf lauf = import.run({ui, editor});
   if (lauf.ergebnis != DtausImport::Ergebnis::Importiert) return kRefused;
   printRunOutcome(ctx.out, lauf.gespeichert, lauf.abgelehnt, lauf.fehlerdatei,
-                  lauf.kanalGewaehlt ? state.chosenChannel : std::string());
+                  lauf.kanalGewaehlt ? state.chosenChannel : std::nullopt);
   return kOk;
 }
 

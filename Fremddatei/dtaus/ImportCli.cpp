@@ -63,11 +63,11 @@ std::string paymentTotals(std::int64_t payments, std::int64_t demCents, std::int
 }
 
 void printRunOutcome(std::ostream& out, long stored, long rejected, const std::filesystem::path& errorFile,
-                     const std::string& channel) {
+                     std::optional<Channel> channel) {
   out << stored << " Zahlungen gespeichert, " << rejected << " abgelehnt";
   if (rejected > 0) out << " (in " << errorFile.string() << ")";
   out << ".\n";
-  if (!channel.empty()) out << "Ausführung über " << channel << ".\n";
+  if (channel) out << "Ausführung über " << storedText(*channel) << ".\n";
 }
 
 }  // namespace fd::dtaus

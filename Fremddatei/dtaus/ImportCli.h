@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "Fremddatei/session/Cli.h"
@@ -49,6 +50,6 @@ std::string paymentTotals(std::int64_t payments, std::int64_t demCents, std::int
 // "N Zahlungen gespeichert, M abgelehnt (in FILE)." and, when a channel was chosen,
 // "Ausführung über CHANNEL."
 void printRunOutcome(std::ostream& out, long stored, long rejected, const std::filesystem::path& errorFile,
-                     const std::string& channel);
+                     std::optional<Channel> channel);
 
 }  // namespace fd::dtaus

@@ -52,7 +52,7 @@ void printGrid(std::ostream& out, const store::OrderKind& kind, const store::Pay
 // preference of the settings record).
 bool chooseChannel(const CliContext& ctx, const CliArgs& args, RunState& state) {
   if (const auto kanal = args.value("kanal")) {
-    state.chosenChannel = channelName(channelPreferenceOption(*kanal));
+    state.chosenChannel = channelPreferenceOption(*kanal);
     return true;
   }
   state.channelPreference = storedChannelPreference(settingsFolder());
@@ -68,8 +68,8 @@ int listPendingPayments(CliContext& ctx, const CliArgs& args) {
 
   CliUi ui(ctx.err);
   const store::PaymentGrids grids =
-      store::FillPaymentGrids(state.store, channelFromStored(state.chosenChannel), ui.progressOn("Panel"));
-  ctx.out << "Ausführung über " << state.chosenChannel << ".\n";
+      store::FillPaymentGrids(state.store, state.chosenChannel, ui.progressOn("Panel"));
+  ctx.out << "Ausführung über " << storedText(*state.chosenChannel) << ".\n";
   bool listed = false;
   for (std::size_t i = 0; i < grids.size(); ++i) {
     // as in the windows, a kind without payments has no tab

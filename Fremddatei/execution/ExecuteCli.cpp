@@ -220,7 +220,7 @@ std::vector<std::string> accountsNotSetUp(const store::StoreConfig& config, cons
 store::PaymentGrids paymentsInScope(const RunState& state, UiPort& ui, const std::set<std::string>& keys,
                                     const std::set<long>& accounts) {
   store::PaymentGrids grids =
-      store::FillPaymentGrids(state.store, channelFromStored(state.chosenChannel), ui.progressOn("Panel"));
+      store::FillPaymentGrids(state.store, state.chosenChannel, ui.progressOn("Panel"));
   for (auto& grid : grids) {
     if (!keys.empty() && !keys.count(grid.textschluessel)) {
       grid.rows.clear();
@@ -265,19 +265,19 @@ int execute(CliContext& ctx, const CliArgs& args, const ChannelRegistry& channel
   state.user = currentUser();
   CliUi ui(ctx.err);
   if (forced) {
-    state.chosenChannel = std::string(storedText(*forced));
+    state.chosenChannel = forced;
   } else {
     state.channelPreference = storedChannelPreference(settingsFolder());
     if (!importing::chooseChannelOrTell(state, ui)) return kNotExecuted;
   }
-  const Channel channel = *channelFromStored(state.chosenChannel);
+  const Channel channel = *state.chosenChannel;
 
   const store::PaymentGrids grids = paymentsInScope(state, ui, keys, accounts);
   if (forced) {
     const auto notSetUp = accountsNotSetUp(state.store, keys, accounts, channel);
     if (!notSetUp.empty()) {
       for (const auto& account : notSetUp)
-        ctx.err << "Das Auftraggeberkonto " << account << " ist nicht für die Übertragung per " << state.chosenChannel
+        ctx.err << "Das Auftraggeberkonto " << account << " ist nicht für die Übertragung per " << storedText(channel)
                 << " eingerichtet.\n";
       return kNotExecuted;
     }

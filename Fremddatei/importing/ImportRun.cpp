@@ -132,10 +132,8 @@ std::string describeCuts(const std::vector<TextCut>& cuts) {
 }
 
 bool chooseChannelOrTell(RunState& state, UiPort& ui) {
-  const Channel preference = state.channelPreference == 'T' ? Channel::TOnline : Channel::HBCI;
-  const auto channel = ChooseChannel(state.store, preference);
-  state.chosenChannel = channel ? std::string(storedText(*channel)) : std::string();
-  if (channel) return true;
+  state.chosenChannel = ChooseChannel(state.store, state.channelPreference);
+  if (state.chosenChannel) return true;
   ui.tell("Das betreffende Auftraggeberkonto ist nicht für die Übertragung per HBCI-Internet bzw. PIN/TAN-T-Online "
           "eingerichtet!",
           Icon::Critical, "Auftraggeber");

@@ -66,9 +66,9 @@ std::string MeldungAnzeigen(const store::StoreConfig& config, std::int32_t lfdNr
   return text;
 }
 
-AutoPrint autoPrintAfterRun(const std::string& channel, bool printProtocol, bool printPayments) {
+AutoPrint autoPrintAfterRun(std::optional<Channel> channel, bool printProtocol, bool printPayments) {
   // a run that only wrote a DTAUS file has no transfer to protocol
-  return {channel != "DTA" && printProtocol, printPayments};
+  return {channel != Channel::DTA && printProtocol, printPayments};
 }
 
 void closeResultOverview(const store::StoreConfig& config, bool keepForStatistics) {

@@ -4,9 +4,11 @@
 // printed automatically after a run, and the deletions when the overview closes.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Fremddatei/store/Channel.h"
 #include "Fremddatei/store/Database.h"
 
 namespace fd::results {
@@ -25,7 +27,7 @@ struct SendJob {
   long Einzel = 0, Sammel = 0;
   std::string ausgefuehrt;  // "Ja", "Teilweise", "Nein"
   std::string InfoAus;
-  std::string Ausfuehrung;  // the channel, e.g. "HBCI"
+  std::string Ausfuehrung;  // the channel as stored and shown ("HBCI", "T-Online")
 };
 
 // The list's query without its order clause (the active jobs of the run that have an
@@ -58,12 +60,12 @@ std::string meldungenText(const store::StoreConfig& config, std::int32_t lfdNr);
 std::string MeldungAnzeigen(const store::StoreConfig& config, std::int32_t lfdNr);
 
 // What the overview prints by itself when it is first shown: the protocol when the run's
-// channel is not "DTA" and its option is on; the executed payments when theirs is on.
+// channel is not DTA and its option is on; the executed payments when theirs is on.
 struct AutoPrint {
   bool protocol = false;
   bool payments = false;
 };
-AutoPrint autoPrintAfterRun(const std::string& channel, bool printProtocol, bool printPayments);
+AutoPrint autoPrintAfterRun(std::optional<Channel> channel, bool printProtocol, bool printPayments);
 
 // Closing the overview: unless the executed payments are kept for the statistics, every
 // active job is removed with its TOL, Meldungen and HIKIM rows (also jobs the list does not

@@ -45,7 +45,7 @@ int ergebnis(CliContext& ctx, const CliArgs& args) {
       printIndented(ctx.out, meldungen);
     }
     // bank information messages come only over HBCI, as the window shows them
-    if (job.Ausfuehrung == "HBCI") {
+    if (channelFromStored(job.Ausfuehrung) == Channel::HBCI) {
       const std::string hikim = results::MeldungAnzeigen(config, job.lfdNr);
       if (!hikim.empty()) {
         ctx.out << "  Institutsmeldungen:\n";

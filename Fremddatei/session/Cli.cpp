@@ -105,13 +105,14 @@ Answer CliUi::ask(const MessageBox& box) {
   }
 }
 
-char channelPreferenceOption(const std::string& value) {
-  if (store::sameIgnoringCase(value, "H") || store::sameIgnoringCase(value, "HBCI")) return 'H';
-  if (store::sameIgnoringCase(value, "T") || store::sameIgnoringCase(value, "T-Online")) return 'T';
+Channel channelPreferenceOption(const std::string& value) {
+  // the channel's name or its first letter
+  for (Channel channel : {Channel::HBCI, Channel::TOnline}) {
+    const std::string_view text = storedText(channel);
+    if (store::sameIgnoringCase(value, text) || store::sameIgnoringCase(value, text.substr(0, 1))) return channel;
+  }
   throw UsageError("--kanal erwartet H (HBCI) oder T (T-Online)");
 }
-
-const char* channelName(char preference) { return preference == 'T' ? "T-Online" : "HBCI"; }
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "Fremddatei/session/Demo.h"
 #include "Fremddatei/session/UiPort.h"
+#include "Fremddatei/store/Channel.h"
 #include "Fremddatei/store/Database.h"
 
 namespace fd {
@@ -74,11 +75,9 @@ class CliUi : public UiPort {
   std::ostream& err_;
 };
 
-// --kanal as a channel preference: "H" or "HBCI" gives 'H', "T" or "T-Online" gives 'T'
-// (either case); UsageError for anything else.
-char channelPreferenceOption(const std::string& value);
-// "HBCI" or "T-Online" for a preference 'H' or 'T'.
-const char* channelName(char preference);
+// --kanal as a channel preference: "H" or "HBCI" gives HBCI, "T" or "T-Online" gives T-Online (either
+// case); UsageError for anything else.
+Channel channelPreferenceOption(const std::string& value);
 
 int runCli(const std::vector<CliCommand>& commands, const std::vector<std::string>& words, std::ostream& out,
            std::ostream& err, std::istream& in);

@@ -4,10 +4,12 @@
 // after it. What a dialog answers is no part of it: the subsystems' ports return answers as
 // values.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "Fremddatei/session/SettingsRecord.h"
 #include "Fremddatei/session/StartCommand.h"
+#include "Fremddatei/store/Channel.h"
 #include "Fremddatei/store/Database.h"
 #include "Fremddatei/store/Pruefzifferregeln.h"
 
@@ -48,8 +50,8 @@ struct RunState {
   Rights rights;
 
   bool keepUmlauts = false;         // umlaut option (start-command field 19)
-  char channelPreference = 'H';     // 'H' HBCI, 'T' T-Online
-  std::string chosenChannel;        // "HBCI", "T-Online" or empty
+  Channel channelPreference = Channel::HBCI;  // HBCI or T-Online (options window)
+  std::optional<Channel> chosenChannel;        // of the pending payments; none when no channel fits
   bool PruefungAn = false;          // check digits during import
   // which definitions of the check-digit methods apply ([orvantis professional] Pruefzifferregeln)
   Pruefzifferregeln pruefzifferregeln = Pruefzifferregeln::Stand2002;

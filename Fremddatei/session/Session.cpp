@@ -65,9 +65,6 @@ void completeFromRecord(StartCommand& cmd, const SettingsRecord& r) {
   cmd.colour10 = effectiveColour(cmd.colour10, kDefaultColour10);
 }
 
-// Anything but "T" in the record means HBCI.
-char channelPreferenceOf(const SettingsRecord& record) { return record.channelPreference == 'T' ? 'T' : 'H'; }
-
 }  // namespace
 
 RunState startSession(const StartCommand& command, const std::filesystem::path& dataFolder,
@@ -86,7 +83,7 @@ RunState startSession(const StartCommand& command, const std::filesystem::path& 
   state.start = command;
   completeFromRecord(state.start, state.settings);
   state.keepUmlauts = state.start.umlautOption != 0;
-  state.channelPreference = channelPreferenceOf(state.settings);
+  state.channelPreference = preferenceFromByte(state.settings.channelPreference);
   state.pruefzifferregeln = pruefzifferregelnFromSetting(
       getProfileString(kProfileSection, kPruefzifferregelnKey, "2002"));
 
@@ -114,21 +111,21 @@ SettingsRecord settingsForExit(const RunState& state) {
   r.pageCodeMode = static_cast<std::int16_t>(c.pageCodeMode);
   r.disconnectInScript = static_cast<std::int16_t>(c.disconnectInScript);
   r.umlautOption = static_cast<std::int16_t>(c.umlautOption);
-  r.channelPreference = state.channelPreference;
+  r.channelPreference = preferenceByte(state.channelPreference);
   return r;
 }
 
-char storedChannelPreference(const std::filesystem::path& settingsFolder) {
+Channel storedChannelPreference(const std::filesystem::path& settingsFolder) {
   const std::filesystem::path file = settingsFolder / kSettingsFileName;
   // Asking must not create the record; the first run of the module does that.
-  if (!std::filesystem::exists(file)) return 'H';
-  return channelPreferenceOf(loadSettings(file));
+  if (!std::filesystem::exists(file)) return Channel::HBCI;
+  return preferenceFromByte(loadSettings(file).channelPreference);
 }
 
-void storeChannelPreference(const std::filesystem::path& settingsFolder, char preference) {
+void storeChannelPreference(const std::filesystem::path& settingsFolder, Channel preference) {
   const std::filesystem::path file = settingsFolder / kSettingsFileName;
   SettingsRecord record = loadSettings(file);
-  record.channelPreference = preference == 'T' ? 'T' : 'H';
+  record.channelPreference = preferenceByte(preference);
   saveSettings(file, record);
 }
 

@@ -32,12 +32,13 @@ RunState startSession(const StartCommand& command, const std::filesystem::path& 
 // preference put into the record read at start.
 SettingsRecord settingsForExit(const RunState& state);
 
-// The channel preference of the settings record in settingsFolder: 'T' (T-Online) or 'H'
-// (HBCI, also when the record holds neither or there is none yet). A damaged record is
-// recreated, as at start.
-char storedChannelPreference(const std::filesystem::path& settingsFolder);
-// Keeps preference ('H' or 'T') in that settings record; its other values stay as they are.
-void storeChannelPreference(const std::filesystem::path& settingsFolder, char preference);
+// The channel preference of the settings record in settingsFolder: T-Online or HBCI (also
+// when the record names neither or there is none yet). A damaged record is recreated, as
+// at start.
+Channel storedChannelPreference(const std::filesystem::path& settingsFolder);
+// Keeps the preference (HBCI or T-Online) in that settings record; its other values stay as
+// they are.
+void storeChannelPreference(const std::filesystem::path& settingsFolder, Channel preference);
 
 // Exit clean-up: writes the settings record back and deletes the module's payments (also
 // when the record cannot be written; that error is thrown afterwards).

@@ -206,7 +206,7 @@ PaymentGrids FillPaymentGrids(const StoreConfig& config, std::optional<Channel> 
   return grids;
 }
 
-void MarkAllPayments(const StoreConfig& config, const PaymentGrid& grid, const std::string& channel) {
+void MarkAllPayments(const StoreConfig& config, const PaymentGrid& grid, std::optional<Channel> channel) {
   struct Marked {
     long long einzel = 0, sammel = 0;
     Money dem = Money::dem(0);
@@ -214,7 +214,7 @@ void MarkAllPayments(const StoreConfig& config, const PaymentGrid& grid, const s
   };
   // Sum per ordering account first: one Bestand update per account instead of per payment.
   std::map<long long, Marked> perAccount;
-  const bool allCollective = channel == "DTA" || channel == "T-Online";
+  const bool allCollective = channel == Channel::DTA || channel == Channel::TOnline;
   for (std::size_t r = 0; r < grid.rows.size(); ++r) {
     Money demAmount = Money::dem(0), eurAmount = Money::eur(0);
     if (const auto dem = storedAmount(grid.cell(r, "Betrag"), Currency::DEM)) {

@@ -60,6 +60,6 @@ PaymentGrids FillPaymentGrids(const StoreConfig& config, std::optional<Channel> 
 // "Alle markieren" of one grid: resets the key's marked totals in Bestand and adds every
 // listed payment to its account's row (count as single or collective order by its kind
 // and the channel, amount in the row's currency).
-void MarkAllPayments(const StoreConfig& config, const PaymentGrid& grid, const std::string& channel);
+void MarkAllPayments(const StoreConfig& config, const PaymentGrid& grid, std::optional<Channel> channel);
 
 }  // namespace fd::store

@@ -85,7 +85,7 @@ int options(CliContext& ctx, const CliArgs& args) {
   const auto zeitlimit = args.value("decoder-zeitlimit");
   const auto regeln = args.value("regeln");
   // all options are checked before anything is kept
-  const char preference = kanal ? channelPreferenceOption(*kanal) : 0;
+  const std::optional<Channel> preference = kanal ? std::optional(channelPreferenceOption(*kanal)) : std::nullopt;
   const std::string program = decoder ? recordPath("decoder", *decoder) : std::string();
   const std::string macroFolder = makros ? recordPath("makros", *makros) : std::string();
   const long seconds = zeitlimit ? timeLimitOption(*zeitlimit) : 0;
@@ -97,7 +97,7 @@ int options(CliContext& ctx, const CliArgs& args) {
     SettingsRecord record;
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) record = loadSettings(file);
-    ctx.out << "Bevorzugtes Übertragungsverfahren: " << channelName(storedChannelPreference(folder)) << "\n"
+    ctx.out << "Bevorzugtes Übertragungsverfahren: " << storedText(storedChannelPreference(folder)) << "\n"
             << "T-Online-Decoder: " << shownPath(record.decoderProgram) << "\n"
             << "Makro-Ordner des Decoders: " << shownPath(record.decoderMacroFolder) << "\n"
             << "Zeitlimit des Decoders: " << storedTimeLimit() << " Sekunden\n"
@@ -107,9 +107,9 @@ int options(CliContext& ctx, const CliArgs& args) {
             << "\n";
     return kOk;
   }
-  if (kanal) {
-    storeChannelPreference(folder, preference);
-    ctx.out << "Bevorzugtes Übertragungsverfahren: " << channelName(preference) << " (gespeichert).\n";
+  if (preference) {
+    storeChannelPreference(folder, *preference);
+    ctx.out << "Bevorzugtes Übertragungsverfahren: " << storedText(*preference) << " (gespeichert).\n";
   }
   if (decoder || makros) {
     SettingsRecord record = loadSettings(file);

@@ -115,14 +115,14 @@ void BM_RebuildTotals(benchmark::State& bench) {
 }
 BENCHMARK(BM_RebuildTotals)->Unit(benchmark::kMillisecond);
 
-void BM_TotalsAndGrids(benchmark::State& bench, const char* channel) {
+void BM_TotalsAndGrids(benchmark::State& bench, fd::Channel channel) {
   fd::RunState state = pendingRun();
   state.chosenChannel = channel;
   NoUi ui;
   std::size_t rows = 0;
   for (auto _ : bench) {
     fd::store::PaymentGrids grids =
-        fd::store::FillPaymentGrids(state.store, fd::channelFromStored(state.chosenChannel), ui.progressOn("Panel"));
+        fd::store::FillPaymentGrids(state.store, state.chosenChannel, ui.progressOn("Panel"));
     rows = 0;
     for (const auto& g : grids) rows += g.rows.size();
     benchmark::DoNotOptimize(rows);
@@ -130,7 +130,7 @@ void BM_TotalsAndGrids(benchmark::State& bench, const char* channel) {
   if (rows != kPaymentsPerRun) bench.SkipWithError("not every payment listed");
   bench.SetItemsProcessed(bench.iterations() * kPaymentsPerRun);
 }
-BENCHMARK_CAPTURE(BM_TotalsAndGrids, HBCI, "HBCI")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TotalsAndGrids, TOnline, "T-Online")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TotalsAndGrids, HBCI, fd::Channel::HBCI)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TotalsAndGrids, TOnline, fd::Channel::TOnline)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_F(DtausImportTest, ChannelIsChosenWhenTheOrderingAccountIsSetUpForHbci) {
   const long aufNr = test::addHbciOrderingAccount(folder);
   auto lauf = import({write("a.dta", test::logicalFile({eur("111", 1000)}))});
   EXPECT_TRUE(lauf.kanalGewaehlt);
-  EXPECT_EQ(state.chosenChannel, "HBCI");
+  EXPECT_EQ(state.chosenChannel, Channel::HBCI);
   EXPECT_TRUE(ui.shown.empty()) << ui.transcript();
   EXPECT_EQ(count("select * from Zahlungen where Auf_Nr = " + std::to_string(aufNr)), 1);
 }

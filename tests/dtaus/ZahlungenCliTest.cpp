@@ -74,7 +74,7 @@ TEST_F(ZahlungenCliTest, ListsThePendingPaymentsPerOrderKindOverTheChosenChannel
             "  " + date + "\tMUSTERMANN\t532013000\t37040044\t2,50 EUR\tRECHNUNG 1\tFIRMA AUFTRAGGEBER\n");
 
   // the preference of the options decides when both channels fit; --kanal overrides it
-  storeChannelPreference(settings.path(), 'T');
+  storeChannelPreference(settings.path(), Channel::TOnline);
   EXPECT_EQ(run(zahlungenCommands(), {"zahlungen"}), 0) << err.str();
   EXPECT_EQ(out.str().rfind("Ausführung über T-Online.\nStandardüberweisungen (51000): Zahlungen: 2,", 0), 0u)
       << out.str();

@@ -47,7 +47,7 @@ TEST_F(ExecutionDriverTest, TotalsOfOneAccountAndClassBecomeOneJob) {
   payment(konto, "54000", 1.25);
   payment(konto, "05000", 7.00);
   payment(konto, "04000", 3.00);
-  const auto chosen = markAll("HBCI");
+  const auto chosen = markAll(Channel::HBCI);
 
   const DriverOutcome outcome = run(Channel::HBCI, chosen);
   EXPECT_TRUE(outcome.completed);
@@ -75,7 +75,7 @@ TEST_F(ExecutionDriverTest, CollectiveOrdersGetADtausJobFileSingleOrdersNone) {
   payment(sammel, "05000", 4.00);
   payment(einzel, "51000", 12.00, /*einzel=*/true);
 
-  run(Channel::HBCI, markAll("HBCI"));
+  run(Channel::HBCI, markAll(Channel::HBCI));
   const auto ueb = folder.path() / ("Ueb" + std::to_string(sammel) + ".TXT");
   const auto last = folder.path() / ("Last" + std::to_string(sammel) + ".TXT");
   EXPECT_EQ(jobRow(sammel, "Überweisung", {"AusDatei"})[0].text(), ueb.filename().string());
@@ -99,7 +99,7 @@ TEST_F(ExecutionDriverTest, SeveralContactsAreChosenOneIsTaken) {
   payment(zwei, "05000", 3.00);
   port.contactAnswers.push_back(1);
 
-  run(Channel::HBCI, markAll("HBCI"));
+  run(Channel::HBCI, markAll(Channel::HBCI));
   ASSERT_EQ(port.contactChoices.size(), 1u);  // asked once per account, not per job
   EXPECT_EQ(port.contactChoices[0].bankverbindung, "Muster GmbH, #648489890 BLZ 50010517, Testbank");
   ASSERT_EQ(port.contactChoices[0].contacts.size(), 2u);
@@ -113,7 +113,7 @@ TEST_F(ExecutionDriverTest, CancelledContactChoiceCreatesNoJobAndSendsNothing) {
   const long other = account("Anderes", "532013000", "37040044");
   const long nr = payment(other, "51000", 1.00);
   payment(zwei, "51000", 2.00);
-  const DriverOutcome outcome = run(Channel::HBCI, markAll("HBCI"));
+  const DriverOutcome outcome = run(Channel::HBCI, markAll(Channel::HBCI));
   EXPECT_FALSE(outcome.completed);
   EXPECT_EQ(jobCount(), 0);
   EXPECT_EQ(zahlungStatus(nr), "fremd");
@@ -122,14 +122,14 @@ TEST_F(ExecutionDriverTest, CancelledContactChoiceCreatesNoJobAndSendsNothing) {
 TEST_F(ExecutionDriverTest, EveryExecutionAppendsOneLogBlock) {
   const long konto = account("Konto", "532013000", "37040044");
   payment(konto, "51000", 1.00);
-  run(Channel::HBCI, markAll("HBCI"));
+  run(Channel::HBCI, markAll(Channel::HBCI));
   const std::string first = fd::test::readFile(folder.path() / "rida.log");
   const std::string header = "\n" + std::string(43, '-') + "\nFremddatei senden...\n\nZahlungen senden 13.12.2026 10:11:12\n";
   ASSERT_EQ(first.substr(0, header.size()), header);
   EXPECT_NE(first.find("HBCI-Aktion ausführen.\n"), std::string::npos);
   EXPECT_NE(first.find("\nAusführung abgeschlossen "), std::string::npos);
 
-  run(Channel::HBCI, markAll("HBCI"));
+  run(Channel::HBCI, markAll(Channel::HBCI));
   const std::string both = fd::test::readFile(folder.path() / "rida.log");
   EXPECT_EQ(both.substr(0, first.size()), first);  // the first block stays as it was
   EXPECT_EQ(both.substr(first.size(), header.size()), header);
@@ -139,7 +139,7 @@ TEST_F(ExecutionDriverTest, SecondExecutionSendsOnlyWhatIsStillPending) {
   const long konto = account("Konto", "532013000", "37040044");
   const long a = payment(konto, "51000", 1.00);
   const long b = payment(konto, "51000", 2.00);
-  const auto chosen = markAll("HBCI");
+  const auto chosen = markAll(Channel::HBCI);
   refuse = b;
   run(Channel::HBCI, chosen);
   EXPECT_EQ(zahlungStatus(a), "ausfremd");
@@ -161,7 +161,7 @@ TEST_F(ExecutionDriverTest, ChannelNotBuiltLeavesJobsUnexecutedAndSaysSo) {
   const long nr = payment(konto, "51000", 1.00);
   // the decoder checks pass: a program file and a macro folder exist
   fd::test::writeFile(folder.path() / "decoder" / "tonline.exe", "x");
-  DriverRequest r = request(Channel::TOnline, markAll("T-Online"));
+  DriverRequest r = request(Channel::TOnline, markAll(Channel::TOnline));
   r.settings.decoderProgram = (folder.path() / "decoder" / "tonline.exe").string();
   r.settings.decoderMacroFolder = (folder.path() / "decoder").string() + "/";
   const DriverOutcome outcome = runExecution(r, channels, port);
@@ -176,7 +176,7 @@ TEST_F(ExecutionDriverTest, ChannelNotBuiltLeavesJobsUnexecutedAndSaysSo) {
 TEST_F(ExecutionDriverTest, MissingDecoderStopsBeforeAnythingIsMarked) {
   const long konto = account("T-Konto", "1000028", "10050000", {});
   payment(konto, "51000", 1.00);
-  DriverRequest r = request(Channel::TOnline, markAll("T-Online"));
+  DriverRequest r = request(Channel::TOnline, markAll(Channel::TOnline));
   r.settings.decoderProgram = (folder.path() / "fehlt.exe").string();
   const DriverOutcome outcome = runExecution(r, channels, port);
   EXPECT_FALSE(outcome.completed);
@@ -194,7 +194,7 @@ TEST_F(ExecutionDriverTest, UnwritableJobFileEndsTheStepWithItsMessageAndSendsNo
   const long nr = payment(konto, "51000", 1.00);
   // something that is no file stands where the job file goes
   std::filesystem::create_directories(folder.path() / ("Ueb" + std::to_string(konto) + ".TXT") / "x");
-  const DriverOutcome outcome = run(Channel::HBCI, markAll("HBCI"));
+  const DriverOutcome outcome = run(Channel::HBCI, markAll(Channel::HBCI));
   EXPECT_FALSE(outcome.completed);
   EXPECT_EQ(zahlungStatus(nr), "fremd");
   EXPECT_EQ(jobRow(konto, "Überweisung", {"ausgefuehrt"})[0].text(), "Nein");
@@ -208,7 +208,7 @@ TEST_F(ExecutionDriverTest, StopBeforeTheChannelSendsNothing) {
   const long konto = account("Konto", "532013000", "37040044");
   const long nr = payment(konto, "51000", 1.00);
   port.stop = true;
-  const DriverOutcome outcome = run(Channel::HBCI, markAll("HBCI"));
+  const DriverOutcome outcome = run(Channel::HBCI, markAll(Channel::HBCI));
   EXPECT_FALSE(outcome.completed);
   EXPECT_EQ(zahlungStatus(nr), "fremd");
 }
@@ -230,7 +230,7 @@ class TOnlineBranchTest : public ExecutionDriverTest {
     fd::test::writeFile(folder.path() / "decoder" / "tonline.exe", "x");
   }
   DriverOutcome runTOnline() {
-    DriverRequest r = request(Channel::TOnline, markAll("T-Online"));
+    DriverRequest r = request(Channel::TOnline, markAll(Channel::TOnline));
     r.settings.decoderProgram = (folder.path() / "decoder" / "tonline.exe").string();
     r.settings.decoderMacroFolder = (folder.path() / "decoder").string() + "/";
     return runExecution(r, channels, port);

@@ -99,12 +99,9 @@ class ExecutionFixture {
 
   // What the import window does before "Ausführen": totals rebuilt, grids filled, every
   // tab marked. Returns the ZahlungNr of all listed payments.
-  std::vector<long> markAll(const std::string& channel) {
-    RunState state;
-    state.store = folder.config();
-    state.chosenChannel = channel;
+  std::vector<long> markAll(Channel channel) {
     fd::test::ScriptedUi ui;
-    auto grids = store::FillPaymentGrids(state.store, channelFromStored(state.chosenChannel), ui.progressOn("Panel"));
+    auto grids = store::FillPaymentGrids(folder.config(), channel, ui.progressOn("Panel"));
     std::vector<long> numbers;
     for (const auto& grid : grids) {
       store::MarkAllPayments(folder.config(), grid, channel);

@@ -18,7 +18,7 @@ TEST_F(DriverRunReportsTest, PaymentReportsListExactlyWhatTheRunExecuted) {
   const long refused = payment(konto, "51000", 200.00, true, "Abgelehnt");
   const long sent2 = payment(konto, "53000", 30.50, true, "Zweiter");
   const long debit = payment(konto, "05000", 7.00, true, "Lastschrift");
-  const auto chosen = markAll("HBCI");
+  const auto chosen = markAll(Channel::HBCI);
 
   execution::ChannelRegistry channels;
   channels.add(Channel::HBCI, [refused] {

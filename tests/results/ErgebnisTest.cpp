@@ -66,16 +66,17 @@ TEST_F(Fixture, MessagesOfTheCurrentJob) {
 
 TEST(Ergebnis, AutomaticPrintingNeverPrintsTheProtocolOfADtaRun) {
   struct Case {
-    const char* channel;
+    std::optional<Channel> channel;
     bool protocolOption, paymentsOption, protocol, payments;
   };
-  const Case cases[] = {{"HBCI", true, true, true, true},      {"T-Online", true, false, true, false},
-                        {"DTA", true, true, false, true},      {"DTA", true, false, false, false},
-                        {"HBCI", false, false, false, false}};
+  const Case cases[] = {{Channel::HBCI, true, true, true, true}, {Channel::TOnline, true, false, true, false},
+                        {Channel::DTA, true, true, false, true},  {Channel::DTA, true, false, false, false},
+                        {Channel::HBCI, false, false, false, false}, {std::nullopt, true, false, true, false}};
   for (const Case& c : cases) {
     const AutoPrint p = autoPrintAfterRun(c.channel, c.protocolOption, c.paymentsOption);
-    EXPECT_EQ(p.protocol, c.protocol) << c.channel;
-    EXPECT_EQ(p.payments, c.payments) << c.channel;
+    const std::string_view name = c.channel ? storedText(*c.channel) : "kein Kanal";
+    EXPECT_EQ(p.protocol, c.protocol) << name;
+    EXPECT_EQ(p.payments, c.payments) << name;
   }
 }
 

@@ -157,12 +157,12 @@ TEST_F(SessionTest, StartCommandWinsForTheFieldsItCarriesStoredValuesFillTheRest
   EXPECT_EQ(s.start.dialUpMode, 2);
   EXPECT_EQ(s.start.suppressSecurityNotice, 1);
   EXPECT_TRUE(s.keepUmlauts);
-  EXPECT_EQ(s.channelPreference, 'T');
+  EXPECT_EQ(s.channelPreference, Channel::TOnline);
   EXPECT_EQ(s.settings.dtausFolder, "/home/u/dta");
   EXPECT_EQ(s.settings.freeFormatFolder, data.path().string());
   EXPECT_EQ(s.store.password, "Tulip47");
 
-  s.channelPreference = 'H';
+  s.channelPreference = Channel::HBCI;
   addGroup("fremd", true, true, true);
   {
     auto db = data.open("BestandPro.mdb");

@@ -187,10 +187,10 @@ TEST_F(TotalsTest, HbciGridsListPaymentsOfAccountsWithAContactOnce) {
   pay(withTwoContacts, "51000", "EUR", 4.0, true, kTomorrow, "fremd", ez);    // not yet due
   pay(withTwoContacts, "51000", "EUR", 5.0, true, kToday, "ausfremd", ez);    // already sent
   long second = pay(withTwoContacts, "51000", "EUR", 6.0, true, kToday, "fremd", ez);
-  state.chosenChannel = "HBCI";
+  state.chosenChannel = Channel::HBCI;
 
   PaymentGrids grids =
-      FillPaymentGrids(state.store, channelFromStored(state.chosenChannel), ui.progressOn("Panel"), kToday);
+      FillPaymentGrids(state.store, state.chosenChannel, ui.progressOn("Panel"), kToday);
   const PaymentGrid& ueberw = grids[0];
   EXPECT_EQ(ueberw.textschluessel, "51000");
   ASSERT_EQ(ueberw.rows.size(), 2u);
@@ -218,15 +218,15 @@ TEST_F(TotalsTest, TOnlineGridsListPaymentsOfTOnlineAccounts) {
   long ez = recipient("Empf");
   long shown = pay(tonline, "54000", "EUR", 1.0, true, kToday, "fremd", ez);
   pay(other, "54000", "EUR", 2.0, true, kToday, "fremd", ez);
-  state.chosenChannel = "T-Online";
+  state.chosenChannel = Channel::TOnline;
   PaymentGrids grids =
-      FillPaymentGrids(state.store, channelFromStored(state.chosenChannel), ui.progressOn("Panel"), kToday);
+      FillPaymentGrids(state.store, state.chosenChannel, ui.progressOn("Panel"), kToday);
   ASSERT_EQ(grids[3].rows.size(), 1u);
   EXPECT_EQ(grids[3].cell(0, "ZahlungNr").integer(), shown);
 
-  state.chosenChannel.clear();  // no channel: nothing to show
+  state.chosenChannel.reset();  // no channel: nothing to show
   for (const auto& g :
-       FillPaymentGrids(state.store, channelFromStored(state.chosenChannel), ui.progressOn("Panel"), kToday))
+       FillPaymentGrids(state.store, state.chosenChannel, ui.progressOn("Panel"), kToday))
     EXPECT_TRUE(g.rows.empty());
 }
 
@@ -237,15 +237,15 @@ TEST_F(TotalsTest, MarkAllAddsEveryListedPaymentToItsAccount) {
   pay(a, "51000", "DEM", 195.58, false, kToday, "fremd", ez);
   pay(b, "51000", "EUR", 1.0, true, kToday, "fremd", ez);
   bestand->execute("update Zahlungen set AusfuehrungAls = 'Einzelüberweisung' where Auf_Nr = ?", {Value(b)});
-  state.chosenChannel = "HBCI";
+  state.chosenChannel = Channel::HBCI;
   contact("111", "200");
   contact("222", "200");
   PaymentGrids grids =
-      FillPaymentGrids(state.store, channelFromStored(state.chosenChannel), ui.progressOn("Panel"), kToday);
+      FillPaymentGrids(state.store, state.chosenChannel, ui.progressOn("Panel"), kToday);
   ASSERT_EQ(grids[0].rows.size(), 3u);
 
-  MarkAllPayments(state.store, grids[0], "HBCI");
-  MarkAllPayments(state.store, grids[0], "HBCI");  // marking again starts from zero
+  MarkAllPayments(state.store, grids[0], Channel::HBCI);
+  MarkAllPayments(state.store, grids[0], Channel::HBCI);  // marking again starts from zero
   Recordset rowA = bestandRow(a, "51000");
   EXPECT_DOUBLE_EQ(rowA["BetragMarkiert"].number(), 200.0);  // the row's currency is EUR
   EXPECT_EQ(rowA["AnzahlZahlungenMarkiertSammel"].integer(), 2);
@@ -254,7 +254,7 @@ TEST_F(TotalsTest, MarkAllAddsEveryListedPaymentToItsAccount) {
   EXPECT_EQ(rowB["AnzahlZahlungenMarkiertEinzel"].integer(), 1);
 
   // over T-Online every order goes as a collective order
-  MarkAllPayments(state.store, grids[0], "T-Online");
+  MarkAllPayments(state.store, grids[0], Channel::TOnline);
   EXPECT_EQ(bestandRow(b, "51000")["AnzahlZahlungenMarkiertSammel"].integer(), 1);
   EXPECT_EQ(bestandRow(b, "51000")["AnzahlZahlungenMarkiertEinzel"].integer(), 0);
 }

@@ -53,10 +53,10 @@ f_AusZahlungenausfuehren::f_AusZahlungenausfuehren(RunState& state, UiPort& ui, 
                                                    PlanningLinks links, QWidget* parent)
     : QDialog(parent), state_(state), ui_(ui), channels_(channels), links_(std::move(links)) {
   setObjectName("f_AusZahlungenausfuehren");
-  hbci_ = state_.chosenChannel == "HBCI";
+  hbci_ = state_.chosenChannel == Channel::HBCI;
   if (hbci_)
     setWindowTitle("Ausführen - HBCI (Internet)");
-  else if (state_.chosenChannel == "T-Online")
+  else if (state_.chosenChannel == Channel::TOnline)
     setWindowTitle("Ausführen - T-Online");
   else
     setWindowTitle("Ausführen");
@@ -167,7 +167,7 @@ void f_AusZahlungenausfuehren::ausfuehren() {
   DriverRequest request;
   request.store = state_.store;
   request.user = state_.user;
-  request.channel = channelFromStored(state_.chosenChannel);
+  request.channel = state_.chosenChannel;
   if (links_.chosenPayments) request.chosenPayments = links_.chosenPayments();
   request.settings.decoderProgram = state_.start.decoderProgram;
   request.settings.decoderMacroFolder = state_.start.decoderMacroFolder;

@@ -68,7 +68,7 @@ QString formatCell(const Value& value, std::string_view field) {
 
 // The totals rebuilt (progress on the ui's bar "Panel") and the grids of the state's channel.
 store::PaymentGrids readGrids(const RunState& state, UiPort& ui) {
-  return FillPaymentGrids(state.store, channelFromStored(state.chosenChannel), ui.progressOn("Panel"));
+  return FillPaymentGrids(state.store, state.chosenChannel, ui.progressOn("Panel"));
 }
 
 }  // namespace
@@ -190,7 +190,7 @@ void PaymentGridsWidget::reload(const RunState& state) {
   if (grids) showGrids(std::move(*grids), state.store, state.chosenChannel, *ui_);
 }
 
-void PaymentGridsWidget::showGrids(store::PaymentGrids grids, const StoreConfig& config, const std::string& channel,
+void PaymentGridsWidget::showGrids(store::PaymentGrids grids, const StoreConfig& config, std::optional<Channel> channel,
                                    UiPort& ui) {
   data_ = std::move(grids);
   config_ = config;

@@ -43,7 +43,7 @@ class PaymentGridsWidget : public QWidget {
   // shown with; without one (never filled) there is nothing to bring up to date.
   void reload(const RunState& state);
   // Shows grids loaded elsewhere; "Alle markieren" then works on the given store and channel.
-  void showGrids(store::PaymentGrids grids, const StoreConfig& config, const std::string& channel, UiPort& ui);
+  void showGrids(store::PaymentGrids grids, const StoreConfig& config, std::optional<Channel> channel, UiPort& ui);
 
   bool hasPayments() const;
   // The rows as loaded, for tab i.
@@ -79,7 +79,7 @@ class PaymentGridsWidget : public QWidget {
   std::array<PaymentGridModel*, kOrderKinds.size()> models_{};
   store::PaymentGrids data_;
   StoreConfig config_;
-  std::string channel_;
+  std::optional<Channel> channel_;
   UiPort* ui_ = nullptr;
 };
 

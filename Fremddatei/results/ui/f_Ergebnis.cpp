@@ -170,7 +170,7 @@ void f_Ergebnis::showJob(int row) {
     showError(e.what());
   }
   // bank information messages exist only for HBCI jobs
-  const bool hbci = job.Ausfuehrung == "HBCI";
+  const bool hbci = channelFromStored(job.Ausfuehrung) == Channel::HBCI;
   institutsLabel_->setVisible(hbci);
   rMeldung_->setVisible(hbci);
   if (hbci) MeldungAnzeigen(job.lfdNr);

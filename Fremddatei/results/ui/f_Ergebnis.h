@@ -4,7 +4,7 @@
 // protocol and of the executed payments, and the removal of the run's jobs on closing.
 //
 // What it reads from the run state: the store's folder, state.chosenChannel (the run's
-// channel; a "DTA" run never prints its protocol by itself), the two print options of the
+// channel; a DTA run never prints its protocol by itself), the two print options of the
 // execution window as kept in the settings record (printTransferProtocol(),
 // printExecutedPayments(); non-zero = print when the window first shows), the payment print
 // choices of the settings record (paymentPrintFormat(), paymentSortEntry(), printSign,

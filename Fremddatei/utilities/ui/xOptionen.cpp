@@ -83,7 +83,7 @@ xOptionen::xOptionen(RunState& state, QWidget* parent) : QDialog(parent), state_
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  (state_.channelPreference == 'T' ? tOnline_ : hbci_)->setChecked(true);
+  (state_.channelPreference == Channel::TOnline ? tOnline_ : hbci_)->setChecked(true);
   (state_.pruefzifferregeln == Pruefzifferregeln::Aktuell ? aktuell_ : stand2002_)->setChecked(true);
   applyWindowColour(this, state_.start.windowColour);
 
@@ -93,7 +93,7 @@ xOptionen::xOptionen(RunState& state, QWidget* parent) : QDialog(parent), state_
 }
 
 void xOptionen::store() {
-  state_.channelPreference = tOnline_->isChecked() ? 'T' : 'H';
+  state_.channelPreference = tOnline_->isChecked() ? Channel::TOnline : Channel::HBCI;
   state_.pruefzifferregeln =
       aktuell_->isChecked() ? Pruefzifferregeln::Aktuell : Pruefzifferregeln::Stand2002;
   try {

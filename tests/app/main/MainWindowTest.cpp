@@ -35,7 +35,7 @@ class FakeChildren : public ChildWindows {
   void openAssistant(RunState& s, QWidget*) override { record("assistant", s); }
   void openOptions(RunState& s, QWidget*) override {
     opened.push_back("options");
-    s.channelPreference = 'T';
+    s.channelPreference = Channel::TOnline;
   }
   void openDeletion(RunState& s, UiPort&, QWidget*) override {
     opened.push_back("deletion");
@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, EndingAtOnceLeavesEverythingForTheNextStart) {
     // still be told to end, or it would run on without any window
     QSignalSpy ended(&window, &f_Fremd::moduleEnded);
     window.show();
-    state.channelPreference = 'T';
+    state.channelPreference = Channel::TOnline;
     addPayments();
     if (fromChild) {
       children.endModule = true;

@@ -123,7 +123,7 @@ TEST_F(ImpDtaWindowTest, ImportWithTheEditorAnsweredFillsTheTabsAndHandsThemOn) 
   EXPECT_TRUE(state.statisticsMode);
   EXPECT_EQ(ui.shownTexts.size(), 1u);
   EXPECT_EQ(window->lauf().gespeichert, 3);
-  EXPECT_EQ(state.chosenChannel, "HBCI");
+  EXPECT_EQ(state.chosenChannel, Channel::HBCI);
   EXPECT_FALSE(child<QPushButton>(window.get(), "Command1x")->isEnabled());
   auto* grids = window->paymentGrids();
   EXPECT_EQ(grids->grid(0)->model()->rowCount(), 2);  // 51000

@@ -70,7 +70,7 @@ class TOnlineFixture : public execution::test::ExecutionFixture {
 
   // The request of "Ausführen" over every pending payment.
   DriverRequest tonlineRequest(const TOnlineSettings& s) {
-    DriverRequest r = request(Channel::TOnline, markAll("T-Online"));
+    DriverRequest r = request(Channel::TOnline, markAll(Channel::TOnline));
     r.settings.decoderProgram = s.decoderProgram;
     r.settings.decoderMacroFolder = s.decoderMacroFolder;
     return r;

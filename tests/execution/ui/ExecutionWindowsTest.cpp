@@ -64,7 +64,7 @@ class ExecutionWindowsTest : public ::testing::Test, public test::ExecutionFixtu
   ExecutionWindowsTest() {
     state.store = folder.config();
     state.user = "ANNA";
-    state.chosenChannel = "HBCI";
+    state.chosenChannel = Channel::HBCI;
     channels.add(Channel::HBCI, [] { return std::make_unique<ScriptedChannel>(Channel::HBCI); });
   }
   PlanningLinks links(std::vector<long> chosen) {
@@ -84,7 +84,7 @@ TEST_F(ExecutionWindowsTest, PlanningShowsMarkedTotalsPerKeyAndAllKeysWithTheirS
   payment(konto, "51000", 100.00);
   payment(konto, "53000", 20.00);
   payment(konto, "05000", 7.50);
-  markAll("HBCI");
+  markAll(Channel::HBCI);
 
   f_AusZahlungenausfuehren window(state, ui, channels, links({}));
   EXPECT_EQ(window.windowTitle(), "Ausführen - HBCI (Internet)");
@@ -106,7 +106,7 @@ TEST_F(ExecutionWindowsTest, PlanningShowsMarkedTotalsPerKeyAndAllKeysWithTheirS
   EXPECT_FALSE(grid0->isColumnHidden(4));
   EXPECT_FALSE(window.findChild<QPushButton*>("Command4")->isEnabled());  // no payment print built in
 
-  state.chosenChannel = "T-Online";
+  state.chosenChannel = Channel::TOnline;
   f_AusZahlungenausfuehren tonline(state, ui, channels, links({}));
   EXPECT_EQ(tonline.windowTitle(), "Ausführen - T-Online");
   EXPECT_TRUE(tonline.findChild<QTableWidget*>("Grid0")->isColumnHidden(4));  // "Einzelaufträge"
@@ -116,7 +116,7 @@ TEST_F(ExecutionWindowsTest, AusfuehrenRunsTheSequenceInOrder) {
   const long konto = account("Geschäftskonto", "532013000", "37040044");
   const long a = payment(konto, "51000", 100.00);
   const long b = payment(konto, "04000", 5.00);
-  const auto chosen = markAll("HBCI");
+  const auto chosen = markAll(Channel::HBCI);
   // an earlier run's job and a statement row
   folder.open("SendenPro.mdb")->execute("insert into Senden (Auf_Nr, aktiv, User) values (99, true, 'ANNA')");
   folder.open("MTPro.mdb")->execute("insert into Salden (KontoNr, Saldo) values ('1', 2)");
@@ -159,8 +159,8 @@ TEST_F(ExecutionWindowsTest, AusfuehrenRunsTheSequenceInOrder) {
 TEST_F(ExecutionWindowsTest, ARunThatDoesNotCompleteLeavesThePlanningOpen) {
   const long konto = account("Konto", "1000028", "10050000", {});
   payment(konto, "51000", 1.00);
-  const auto chosen = markAll("T-Online");
-  state.chosenChannel = "T-Online";
+  const auto chosen = markAll(Channel::TOnline);
+  state.chosenChannel = Channel::TOnline;
   state.start.decoderProgram = (folder.path() / "fehlt.exe").string();
   ModalAnswerer answerer;
   f_AusZahlungenausfuehren window(state, ui, channels, links(chosen));
@@ -176,7 +176,7 @@ TEST_F(ExecutionWindowsTest, ARunThatDoesNotCompleteLeavesThePlanningOpen) {
 TEST_F(ExecutionWindowsTest, DriverWindowShowsTheProtocolAsItGrows) {
   const long konto = account("Konto", "532013000", "37040044");
   payment(konto, "51000", 1.00);
-  f_AusAktionZa window(request(Channel::HBCI, markAll("HBCI")), channels);
+  f_AusAktionZa window(request(Channel::HBCI, markAll(Channel::HBCI)), channels);
   window.setCloseWhenDone(false);
   QSignalSpy finished(&window, &f_AusAktionZa::runFinished);
   window.show();
@@ -269,7 +269,7 @@ TEST_F(ExecutionWindowsTest, Screenshots) {
   payment(geschaeft, "53000", 2450.00, false, "Weiß, Anna");
   payment(bw, "51000", 2500.00, true, "Weiß Transporte");
   payment(bw, "05000", 120.00, true, "Kunde Maier");
-  const auto chosen = markAll("HBCI");
+  const auto chosen = markAll(Channel::HBCI);
 
   f_AusZahlungenausfuehren planning(state, ui, channels, links(chosen));
   planning.show();

@@ -78,7 +78,7 @@ TEST_F(FreeImportWindowTest, ActivationShowsTheProfileAndTheRunHandsOverToExecut
   EXPECT_TRUE(window->result().success) << this->ui.transcript();
   EXPECT_EQ(window->result().stored, 2);
   EXPECT_TRUE(state.statisticsMode);
-  EXPECT_EQ(state.chosenChannel, "HBCI");
+  EXPECT_EQ(state.chosenChannel, Channel::HBCI);
   EXPECT_TRUE(window->paymentGrids()->hasPayments());
   EXPECT_EQ(window->paymentGrids()->rows(0).rows.size(), 2u);
   EXPECT_EQ(execution.count(), 1);

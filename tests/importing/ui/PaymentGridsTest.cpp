@@ -18,7 +18,7 @@ class PaymentGridsTest : public ::testing::Test {
  protected:
   PaymentGridsTest() {
     state.store = folder.config();
-    state.chosenChannel = "T-Online";
+    state.chosenChannel = Channel::TOnline;
     auto stamm = folder.open("StammPro.mdb");
     stamm->execute("insert into Auftraggeber (KontoNr, BLZ, Bezeichnung, Btx) values ('1', '2', 'Geschäftskonto', -1)");
     aufNr = stamm->lastInsertRowId();

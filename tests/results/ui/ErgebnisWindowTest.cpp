@@ -83,7 +83,7 @@ class ErgebnisWindowTest : public test::ResultsFixture {
  protected:
   ErgebnisWindowTest() {
     state.store = data.config();
-    state.chosenChannel = "HBCI";
+    state.chosenChannel = Channel::HBCI;
     state.user = "Anna";
     // no printer offscreen: every print run goes into the next PDF file
     setPdfFileChooser([this](QWidget*) -> std::optional<fs::path> {
@@ -166,7 +166,7 @@ TEST_F(ErgebnisWindowTest, PrintsProtocolAndPaymentsAfterTheRunAsChosen) {
   // a DTA run never prints its protocol by itself
   pdfs.clear();
   window.reset();
-  state.chosenChannel = "DTA";
+  state.chosenChannel = Channel::DTA;
   state.statisticsMode = true;
   open();
   QTest::qWait(200);

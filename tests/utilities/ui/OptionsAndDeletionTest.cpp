@@ -24,18 +24,18 @@ T* child(QWidget& w, const char* name) {
 
 TEST(xOptionenTest, ApplyStoresCancelKeepsWhatWasStored) {
   RunState state;
-  state.channelPreference = 'H';
+  state.channelPreference = Channel::HBCI;
   xOptionen window(state);
   window.show();
   EXPECT_TRUE(child<QRadioButton>(window, "Option1")->isChecked());
 
   child<QRadioButton>(window, "Option2")->click();
-  EXPECT_EQ(state.channelPreference, 'H');  // nothing stored before a button says so
+  EXPECT_EQ(state.channelPreference, Channel::HBCI);  // nothing stored before a button says so
   child<QPushButton>(window, "Command6")->click();
-  EXPECT_EQ(state.channelPreference, 'T');
+  EXPECT_EQ(state.channelPreference, Channel::TOnline);
   child<QRadioButton>(window, "Option1")->click();
   child<QPushButton>(window, "Command2")->click();
-  EXPECT_EQ(state.channelPreference, 'T');
+  EXPECT_EQ(state.channelPreference, Channel::TOnline);
   EXPECT_FALSE(window.isVisible());
 
   xOptionen again(state);
@@ -43,7 +43,7 @@ TEST(xOptionenTest, ApplyStoresCancelKeepsWhatWasStored) {
   EXPECT_TRUE(child<QRadioButton>(again, "Option2")->isChecked());
   child<QRadioButton>(again, "Option1")->click();
   child<QPushButton>(again, "Command7")->click();
-  EXPECT_EQ(state.channelPreference, 'H');
+  EXPECT_EQ(state.channelPreference, Channel::HBCI);
 }
 
 TEST(xOptionenTest, RuleSetChoiceIsKeptInTheRunAndInTheProfile) {
