@@ -150,7 +150,9 @@ TEST_F(CliProcessTest, AKilledExportLeavesTheFileWholeOrComplete) {
     const dtaus::DtausSummary summary = dtaus::scanDtausFile(target);
     // The kill may land after the rename but before the process ends: then the new logical
     // file is there although the exit status says killed. Never a part of one.
-    if (finished) EXPECT_EQ(summary.logischeDateien, logicalFiles + 1);
+    if (finished) {
+      EXPECT_EQ(summary.logischeDateien, logicalFiles + 1);
+    }
     EXPECT_TRUE(summary.logischeDateien == logicalFiles || summary.logischeDateien == logicalFiles + 1)
         << summary.logischeDateien;
     logicalFiles = summary.logischeDateien;
