@@ -18,6 +18,7 @@
 #include "Fremddatei/session/SettingsRecord.h"
 #include "Fremddatei/importing/ImportRun.h"
 #include "Fremddatei/store/StorePayment.h"
+#include "Fremddatei/store/TextOps.h"
 #include "Fremddatei/store/Totals.h"
 
 namespace fd {
@@ -145,10 +146,8 @@ class TerminalPort : public DriverPort {
 std::optional<Channel> channelOption(const CliArgs& args) {
   const auto value = args.value("channel");
   if (!value) return std::nullopt;
-  std::string lower = *value;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (lower == "hbci") return Channel::HBCI;
-  if (lower == "t-online") return Channel::TOnline;
+  for (Channel channel : {Channel::HBCI, Channel::TOnline})
+    if (store::sameIgnoringCase(*value, storedText(channel))) return channel;
   throw UsageError("--channel erwartet hbci oder t-online");
 }
 
