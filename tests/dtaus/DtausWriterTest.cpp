@@ -101,6 +101,24 @@ TEST_F(DtausWriterTest, AmountsGoToTheirCurrencyFieldAndTheSums) {
   EXPECT_EQ(e.substr(47, 17), "00000000074080088");
 }
 
+// A logical file is the ordering account's own: whatever else the selection would take,
+// payments of another account never get into it.
+TEST_F(DtausWriterTest, OnlyTheOrderingAccountsPaymentsOfTheSelectionAreWritten) {
+  long ez = recipient("Meier", "", "12345", "37040044");
+  payment(ez, std::nullopt, 1.00, "51000", {"Eigene"});
+  payment(ez, std::nullopt, 2.00, "53000", {"Lohn"});
+  folder.open("BestandPro.mdb")
+      ->execute("insert into Zahlungen (Auf_Nr, EZ, Textschluessel, BetragEURO, Waehrung, VWZ1) "
+                "values (?, ?, '51000', 4.0, 'EUR', 'Fremde')",
+                {aufNr + 1, ez});
+  store::PaymentSelection transfers;
+  transfers.orderKinds = {"51000"};
+  WriteDtausFile(state, ui, aufNr, "EUR", "51000", transfers, out, "", 1, true, Channel::HBCI, {}, heute);
+  const auto summary = scanDtausFile(out);
+  EXPECT_EQ(summary.zahlungen, 1);
+  EXPECT_EQ(summary.EUR, 100u);
+}
+
 // The bank takes only A-Z, 0-9, blank, . , & - / + * $ % and the umlauts in their DIN 66003
 // codes (Ä "[", Ö "\\", Ü "]", ß "~"); anything else in a stored text must not reach it.
 TEST_F(DtausWriterTest, TextsAreWrittenInTheBanksCharacterSet) {
