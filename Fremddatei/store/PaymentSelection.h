@@ -27,7 +27,7 @@ struct PaymentSelection {
 };
 
 // "select " + columns + " from Zahlungen where …" for the selection, the payments in the
-// order they were stored (ZahlungNr).
+// order they were stored (ZahlungNr). columns is the caller's own column list, never a value.
 Statement selectPayments(const PaymentSelection& selection, std::string_view columns = "*");
 
 // How many payments of BestandPro.mdb the selection picks.
