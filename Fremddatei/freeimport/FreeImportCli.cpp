@@ -8,7 +8,6 @@
 #include "Fremddatei/freeimport/FreeImport.h"
 #include "Fremddatei/freeimport/Profile.h"
 #include "Fremddatei/store/ImportLock.h"
-#include "Fremddatei/store/Money.h"
 #include "Fremddatei/store/OrderKinds.h"
 #include "Fremddatei/store/TextOps.h"
 
@@ -45,17 +44,13 @@ std::filesystem::path profilePath(const CliContext& ctx, const std::string& name
 }
 
 // The totals of the stored payments, in the form "import dta" shows a file's totals; added
-// up in cents, payment by payment.
+// up in cents.
 void printTotals(std::ostream& out, const store::StoreConfig& config) {
   auto db = store::Database::open(config, "BestandPro.mdb");
-  auto rs = db->openRecordset("select Betrag, BetragEURO from Zahlungen where Status = 'fremd'");
-  std::int64_t count = 0;
-  Money dem = Money::dem(0), eur = Money::eur(0);
-  for (; !rs.eof(); rs.moveNext(), ++count) {
-    dem += store::storedAmount(rs["Betrag"], Currency::DEM).value_or(Money::dem(0));
-    eur += store::storedAmount(rs["BetragEURO"], Currency::EUR).value_or(Money::eur(0));
-  }
-  out << paymentTotals(count, dem.cents, eur.cents) << "\n";
+  auto rs = db->openRecordset(
+      "select count(*) as Anzahl, sum(cents(Betrag)) as DEM, sum(cents(BetragEURO)) as EUR from Zahlungen "
+      "where Status = 'fremd'");
+  out << paymentTotals(rs["Anzahl"].integer(), rs["DEM"].integer(), rs["EUR"].integer()) << "\n";
 }
 
 int importProfile(CliContext& ctx, const CliArgs& args) {

@@ -8,6 +8,7 @@
 
 #include "Fremddatei/store/Encoding.h"
 #include "Fremddatei/store/Files.h"
+#include "Fremddatei/store/Money.h"
 
 namespace fd::store {
 
@@ -96,6 +97,15 @@ void sqlLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
                                     value.data() + value.size(), esc));
 }
 
+void sqlCents(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  try {
+    sqlite3_result_int64(ctx, fromStored(sqlite3_value_double(argv[0]), Currency::EUR).cents);
+  } catch (const std::out_of_range& e) {
+    sqlite3_result_error(ctx, e.what(), -1);
+  }
+}
+
 void checkPassword(const StoreConfig& config, const std::string& given, const std::string& file) {
   if (given != config.password)
     throw StoreError("Kein gültiges Kennwort für die Datenbank \"" + file + "\".");
@@ -144,6 +154,7 @@ std::unique_ptr<Database> Database::open(const StoreConfig& config, const std::s
                "PRAGMA cache_size=-32768;", nullptr, nullptr, nullptr);
   for (int args : {2, 3})
     sqlite3_create_function(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlLike, nullptr, nullptr);
+  sqlite3_create_function(db, "cents", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlCents, nullptr, nullptr);
   return result;
 }
 

@@ -4,7 +4,9 @@
 // (AddNew/Edit/Update, Seek on a named index, Move*, EOF, RecordCount).
 //
 // Every file is an SQLite database in WAL mode with a busy timeout, so that the host
-// program may read and write the same files while the module works.
+// program may read and write the same files while the module works. Besides Jet's like,
+// SQL knows cents(amount): a stored amount in whole cents, rounded as fromStored rounds
+// (Money.h), so that sum(cents(Betrag)) adds integers where sum(Betrag) would add doubles.
 #include <filesystem>
 #include <map>
 #include <memory>

@@ -43,38 +43,21 @@ void normaliseCurrencies(Database& db) {
   db.execute("delete * from Bestand");
 }
 
-// The payments of one Bestand row: how many there are and their DEM and EUR amounts,
-// added up in whole cents (SQLite's sum() would add the stored doubles).
-struct GroupSum {
-  std::int64_t count = 0;
-  Money dem = Money::dem(0);
-  Money eur = Money::eur(0);
-};
-// A Bestand row's key: the ordering account (0 for the totals over all accounts) and the text key.
-using GroupKey = std::pair<long long, std::string>;
-
-// Adds up the payments the condition selects per ordering account and text key, or per
-// text key alone when perAccount is false.
-std::map<GroupKey, GroupSum> sumsOf(Database& db, const std::string& condition, bool perAccount) {
-  Recordset rows =
-      db.openRecordset("select Auf_Nr, Textschluessel, Betrag, BetragEURO from Zahlungen where " + condition);
-  std::map<GroupKey, GroupSum> groups;
-  for (; !rows.eof(); rows.moveNext()) {
-    GroupSum& g = groups[{perAccount ? rows.at(0).integer() : 0, rows.at(1).text()}];
-    ++g.count;
-    g.dem += storedAmount(rows.at(2), Currency::DEM).value_or(Money::dem(0));
-    g.eur += storedAmount(rows.at(3), Currency::EUR).value_or(Money::eur(0));
-  }
-  return groups;
+// The DEM and EUR totals of a group row whose DEM and EUR sums stand in the given column
+// and the next; the sums are of cents (cents(), see Database.h), Null when the group has
+// no amount in that currency.
+CurrencyTotals totalsOfGroup(const Recordset& groups, std::size_t demSum) {
+  return TotalsOf(Money::dem(groups.at(demSum).integer()), Money::eur(groups.at(demSum + 1).integer()));
 }
 
-const std::string kPending = "Status <> 'ausgeführt'";
-
 void totalsPerAccount(Database& db, Recordset& bestand) {
-  for (const auto& [key, sum] : sumsOf(db, kPending, true)) {
-    const CurrencyTotals t = TotalsOf(sum.dem, sum.eur);
-    seekOrAdd(bestand, key.first, key.second);
-    bestand.set("AnzahlZahlungen", sum.count);
+  Recordset groups = db.openRecordset(
+      "select Auf_Nr, Textschluessel, sum(cents(Betrag)), sum(cents(BetragEURO)), count(Auf_Nr) from Zahlungen "
+      "where Status <> 'ausgeführt' group by Auf_Nr, Textschluessel");
+  for (; !groups.eof(); groups.moveNext()) {
+    CurrencyTotals t = totalsOfGroup(groups, 2);
+    seekOrAdd(bestand, groups.at(0).integer(), groups.at(1).text());
+    bestand.set("AnzahlZahlungen", groups.at(4));
     bestand.set("Waehrung", "EUR");  // the display currency of the per-account rows
     bestand.set("Betrag", toStored(t.eur));
     bestand.update();
@@ -82,19 +65,25 @@ void totalsPerAccount(Database& db, Recordset& bestand) {
 }
 
 void dueTotalsPerAccount(Database& db, Recordset& bestand, const std::string& todayLiteral) {
-  for (const auto& [key, sum] : sumsOf(db, "Status = 'fremd' and TerminVon <= " + todayLiteral, true)) {
-    if (!bestand.seek({Value(key.first), Value(key.second)})) continue;
+  Recordset groups = db.openRecordset(
+      "select Auf_Nr, Textschluessel, sum(cents(Betrag)), sum(cents(BetragEURO)), count(Auf_Nr) from Zahlungen "
+      "where Status = 'fremd' and TerminVon <= " + todayLiteral + " group by Auf_Nr, Textschluessel");
+  for (; !groups.eof(); groups.moveNext()) {
+    if (!bestand.seek({groups.at(0), groups.at(1)})) continue;
     bestand.edit();
-    bestand.set("BetragFaellig", toStored(TotalsOf(sum.dem, sum.eur).eur));
+    bestand.set("BetragFaellig", toStored(totalsOfGroup(groups, 2).eur));
     bestand.update();
   }
 }
 
 void totalsPerKey(Database& db, Recordset& bestand) {
-  for (const auto& [key, sum] : sumsOf(db, kPending, false)) {
-    const CurrencyTotals t = TotalsOf(sum.dem, sum.eur);
-    seekOrAdd(bestand, 0, key.second);
-    bestand.set("AnzahlZahlungen", sum.count);
+  Recordset groups = db.openRecordset(
+      "select Textschluessel, sum(cents(Betrag)), sum(cents(BetragEURO)), count(Textschluessel) from Zahlungen "
+      "where Status <> 'ausgeführt' group by Textschluessel");
+  for (; !groups.eof(); groups.moveNext()) {
+    CurrencyTotals t = totalsOfGroup(groups, 1);
+    seekOrAdd(bestand, 0, groups.at(0).text());
+    bestand.set("AnzahlZahlungen", groups.at(3));
     bestand.set("Betrag", toStored(t.dem));
     bestand.set("BetragEUR", toStored(t.eur));
     bestand.update();
@@ -104,9 +93,12 @@ void totalsPerKey(Database& db, Recordset& bestand) {
 void dueTotalsPerKey(Database& db, Recordset& bestand, const std::string& todayLiteral) {
   // Executed payments kept for the statistics are not due any more: the same rows as the
   // key's totals, restricted to the due date.
-  for (const auto& [key, sum] : sumsOf(db, kPending + " and TerminVon <= " + todayLiteral, false)) {
-    if (!bestand.seek({Value(0), Value(key.second)})) continue;
-    const CurrencyTotals t = TotalsOf(sum.dem, sum.eur);
+  Recordset groups = db.openRecordset(
+      "select Textschluessel, sum(cents(Betrag)), sum(cents(BetragEURO)), count(Textschluessel) from Zahlungen "
+      "where Status <> 'ausgeführt' and TerminVon <= " + todayLiteral + " group by Textschluessel");
+  for (; !groups.eof(); groups.moveNext()) {
+    if (!bestand.seek({Value(0), groups.at(0)})) continue;
+    CurrencyTotals t = totalsOfGroup(groups, 1);
     bestand.edit();
     bestand.set("BetragFaellig", toStored(t.dem));
     bestand.set("BetragFaelligEUR", toStored(t.eur));

@@ -53,7 +53,7 @@ std::int64_t Value::integer() const {
 bool Value::boolean() const { return number() != 0.0; }
 
 std::optional<Money> storedAmount(const Value& cell, Currency currency) {
-  if (cell.isNull() || cell.text().empty()) return std::nullopt;
+  if (cell.isNull() || (cell.isText() && cell.text().empty())) return std::nullopt;
   return fromStored(cell.number(), currency);
 }
 

@@ -165,6 +165,20 @@ TEST(Database, KeepsNullApartFromZeroAndSumsIgnoreIt) {
   EXPECT_EQ(left["Status"].text(), "host");
 }
 
+// cents() turns a stored amount into whole cents inside SQL, as fromStored does, so that
+// sums are of integers; Null stays Null, and an amount beyond cents is an error.
+TEST(Database, CentsOfStoredAmountsAreWholeNumbers) {
+  TempDataFolder data;
+  auto db = data.open("BestandPro.mdb");
+  auto rs = db->openRecordset("select cents(0.29), cents(null), cents(-0.005), cents(1234.565001), cents(7)");
+  EXPECT_EQ(rs.at(0), Value(29LL));
+  EXPECT_TRUE(rs.at(1).isNull());
+  EXPECT_EQ(rs.at(2), Value(-1LL));  // half a cent away from zero, as fromStored rounds
+  EXPECT_EQ(rs.at(3), Value(123457LL));
+  EXPECT_EQ(rs.at(4), Value(700LL));
+  EXPECT_THROW(db->openRecordset("select cents(1e300)"), StoreError);
+}
+
 TEST(Database, SeeksOnNamedIndexesAndUpdatesTheRowFound) {
   TempDataFolder data;
   auto db = data.open("StammPro.mdb");
