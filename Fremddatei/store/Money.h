@@ -1,7 +1,7 @@
 #pragma once
 // Money as the module carries it from reader to writer: whole cents with their currency.
-// Doubles appear only where the host's database columns hold them (fromStored/toStored)
-// and where an import profile's amount formats are read.
+// Doubles appear only where the host's database columns hold them (fromStored/toStored,
+// and cents() in SQL, see Database.h); the importers read their files straight into cents.
 #include <compare>
 #include <cstdint>
 #include <optional>
