@@ -1,8 +1,8 @@
 #pragma once
 // The run-wide state: the session's settings and what one step of the run leaves for the
 // steps after it. Each member is written by the operation that owns it and read by the ones
-// after it. What a dialog answers is no part of it: the subsystems' ports return answers as
-// values.
+// after it. What a dialog answers, or a window hands back to its caller, is no part of it:
+// the subsystems' ports and the windows return answers as values.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -41,8 +41,6 @@ struct RunState {
 
   std::string formatName;             // send format chosen in the main window
   std::filesystem::path profileFile;  // import profile chosen in the main window
-  bool sendFormatsChanged = false;    // a profile was deleted; the main window reloads its list
-  bool endWithoutCleanup = false;     // a child window ended the module (no exit clean-up)
 
   std::string user;
   std::string userGroup;
@@ -56,13 +54,6 @@ struct RunState {
   // which definitions of the check-digit methods apply ([orvantis professional] Pruefzifferregeln)
   Pruefzifferregeln pruefzifferregeln = Pruefzifferregeln::Stand2002;
   bool statisticsMode = false;      // keep executed payments as "ausgeführt"
-
-  // The execution: the driver window is open, its channel branch ran to its end, and the
-  // result overview is to be shown after it. The two print options of the planning window
-  // are settings values 1 and 2 of the settings record.
-  bool executionRunning = false;
-  bool executionCompleted = false;
-  bool showResultOverview = false;
 };
 
 }  // namespace fd

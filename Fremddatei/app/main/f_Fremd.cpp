@@ -31,9 +31,10 @@ void ChildWindows::openOptions(RunState& state, QWidget* parent) {
   window.exec();
 }
 
-void ChildWindows::openDeletion(RunState& state, UiPort& ui, QWidget* parent) {
+bool ChildWindows::openDeletion(RunState& state, UiPort& ui, QWidget* parent) {
   xLoeschen window(state, ui, parent);
   window.exec();
+  return window.deletedSendFormat();
 }
 
 namespace {
@@ -195,13 +196,15 @@ void f_Fremd::next() {
   }
 
   hide();
+  WindowChainEnd end = WindowChainEnd::BackToMainWindow;
   try {
-    openChosenFormat();
+    end = openChosenFormat();
   } catch (const std::exception& e) {
     ui_.tell(e.what(), Icon::Critical);
   }
 
-  if (state_.endWithoutCleanup) {
+  if (end == WindowChainEnd::EndModule) {
+    endWithoutCleanup_ = true;
     close();  // hidden as it is, the window ends the module through moduleEnded
     return;
   }
@@ -210,34 +213,32 @@ void f_Fremd::next() {
   show();
 }
 
-void f_Fremd::openChosenFormat() {
+WindowChainEnd f_Fremd::openChosenFormat() {
   if (option2_->isChecked()) {
     state_.formatName = kFreeFormatName;
-    children_.openAssistant(state_, this);
-  } else if (combo1_->currentIndex() <= 0) {
-    state_.formatName = kDtaFormatName;
-    children_.openDtaus(state_, this);
-  } else {
-    state_.formatName = combo1_->currentText().toStdString();
-    state_.profileFile = state_.dataFolder() / combo1_->currentData().toString().toStdString();
-    children_.openFreeImport(state_, state_.profileFile, this);
+    return children_.openAssistant(state_, this);
   }
+  if (combo1_->currentIndex() <= 0) {
+    state_.formatName = kDtaFormatName;
+    return children_.openDtaus(state_, this);
+  }
+  state_.formatName = combo1_->currentText().toStdString();
+  state_.profileFile = state_.dataFolder() / combo1_->currentData().toString().toStdString();
+  return children_.openFreeImport(state_, state_.profileFile, this);
 }
 
 void f_Fremd::openDeletion() {
-  children_.openDeletion(state_, ui_, this);
-  state_.sendFormatsChanged = false;
-  loadSendFormats();
+  if (children_.openDeletion(state_, ui_, this)) loadSendFormats();
 }
 
 void f_Fremd::endAtOnce() {
   // The rows of this run stay until the next start removes them.
-  state_.endWithoutCleanup = true;
+  endWithoutCleanup_ = true;
   close();
 }
 
 void f_Fremd::closeEvent(QCloseEvent* event) {
-  if (!state_.endWithoutCleanup) {
+  if (!endWithoutCleanup_) {
     try {
       finishSession(state_);
     } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 
 #include "Fremddatei/session/RunState.h"
 #include "Fremddatei/session/UiPort.h"
+#include "Fremddatei/session/WindowChainEnd.h"
 
 class QAction;
 class QComboBox;
@@ -17,19 +18,21 @@ class QRadioButton;
 namespace fd {
 
 // The windows that the main window opens. Each call returns when its window (and the chain
-// it opened) has closed. The program wires the real windows; tests put stand-ins here.
+// it opened) has closed, with how the chain ended. The program wires the real windows; tests
+// put stand-ins here.
 class ChildWindows {
  public:
   virtual ~ChildWindows() = default;
   // DTAUS file chooser, then the DTAUS import window.
-  virtual void openDtaus(RunState& state, QWidget* parent) = 0;
+  virtual WindowChainEnd openDtaus(RunState& state, QWidget* parent) = 0;
   // Free-format file chooser, then the free-format import window with the given profile.
-  virtual void openFreeImport(RunState& state, const std::filesystem::path& profile, QWidget* parent) = 0;
+  virtual WindowChainEnd openFreeImport(RunState& state, const std::filesystem::path& profile, QWidget* parent) = 0;
   // Free-format file chooser, then the profile assistant for "Zahlungsaufträge".
-  virtual void openAssistant(RunState& state, QWidget* parent) = 0;
-  // The options window and the window for deleting a send format.
+  virtual WindowChainEnd openAssistant(RunState& state, QWidget* parent) = 0;
+  // The options window.
   virtual void openOptions(RunState& state, QWidget* parent);
-  virtual void openDeletion(RunState& state, UiPort& ui, QWidget* parent);
+  // The window for deleting a send format; true when it deleted one.
+  virtual bool openDeletion(RunState& state, UiPort& ui, QWidget* parent);
 };
 
 class f_Fremd : public QMainWindow {
@@ -52,13 +55,14 @@ class f_Fremd : public QMainWindow {
   void placeWindow();
   void loadSendFormats();
   void next();             // Command1 "&Weiter >"
-  void openChosenFormat();
+  WindowChainEnd openChosenFormat();
   void openDeletion();     // mnLoeschen / Tool4
   void endAtOnce();        // mnEnde
 
   RunState& state_;
   ChildWindows& children_;
   UiPort& ui_;
+  bool endWithoutCleanup_ = false;  // "mnEnde" or a child window ended the module
 
   QRadioButton* option1_ = nullptr;
   QRadioButton* option2_ = nullptr;

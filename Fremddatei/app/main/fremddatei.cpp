@@ -43,8 +43,9 @@ void planExecution(fd::RunState& state, fd::store::ui::PaymentGridsWidget& grids
   links.chosenPayments = [&grids] { return grids.markedPayments(); };
   links.openResults = fd::results::showResultOverview;
   links.openPaymentPrintOptions = [](fd::RunState& s, QWidget* parent) { fd::results::showPaymentPrintOptions(s, parent); };
-  fd::execution::ui::openExecutionPlanning(state, transferChannels(state), std::move(links), importWindow);
-  if (state.executionCompleted) grids.reload(state);
+  if (fd::execution::ui::openExecutionPlanning(state, transferChannels(state), std::move(links), importWindow) ==
+      fd::execution::ui::ExecutionOutcome::Executed)
+    grids.reload(state);
 }
 
 // The windows' answers to a free-format import: message boxes, the recipient editor and the
@@ -62,25 +63,28 @@ struct FreeImportWindowPorts {
 // The windows of the import chains, opened from the main window.
 class ProgramWindows : public fd::ChildWindows {
  public:
-  void openDtaus(fd::RunState& state, QWidget* parent) override {
-    fd::dtaus::ui::openDtausImport(state, parent, [&state](fd::dtaus::ui::f_ImpDTA& window) {
+  fd::WindowChainEnd openDtaus(fd::RunState& state, QWidget* parent) override {
+    return fd::dtaus::ui::openDtausImport(state, parent, [&state](fd::dtaus::ui::f_ImpDTA& window) {
       planExecution(state, *window.paymentGrids(), &window);
     });
   }
 
-  void openFreeImport(fd::RunState& state, const std::filesystem::path& profile, QWidget* parent) override {
+  fd::WindowChainEnd openFreeImport(fd::RunState& state, const std::filesystem::path& profile,
+                                    QWidget* parent) override {
     FreeImportWindowPorts answers(state, parent);
     auto files = fd::freeimport::ui::chooseDataFiles(state, answers.ui, parent);
-    if (files.empty()) return;
+    if (files.empty()) return fd::WindowChainEnd::BackToMainWindow;
     fd::freeimport::ui::f_freiImprt window(state, answers.ports(), profile, files.front(), parent);
     QObject::connect(&window, &fd::freeimport::ui::f_freiImprt::executionRequested, &window,
                      [&] { planExecution(state, *window.paymentGrids(), &window); });
     window.exec();
+    return fd::WindowChainEnd::BackToMainWindow;
   }
 
-  void openAssistant(fd::RunState& state, QWidget* parent) override {
+  fd::WindowChainEnd openAssistant(fd::RunState& state, QWidget* parent) override {
     FreeImportWindowPorts answers(state, parent);
     fd::freeimport::ui::runProfileAssistant(state, answers.ports(), parent);
+    return fd::WindowChainEnd::BackToMainWindow;
   }
 };
 

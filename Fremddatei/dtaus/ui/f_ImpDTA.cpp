@@ -123,7 +123,7 @@ f_ImpDTA::f_ImpDTA(RunState& state, importing::ImportPorts ports, std::vector<st
   connect(command3_, &QPushButton::clicked, this, [this] {
     // Ends the module at once; the next start removes the pending payments. A run going on
     // is stopped first and keeps nothing.
-    state_.endWithoutCleanup = true;
+    chainEnd_ = WindowChainEnd::EndModule;
     reject();
   });
 
@@ -213,11 +213,11 @@ void f_ImpDTA::ausfuehren() {
   emit executionRequested();
 }
 
-void openDtausImport(RunState& state, QWidget* parent, const std::function<void(f_ImpDTA&)>& execute) {
+WindowChainEnd openDtausImport(RunState& state, QWidget* parent, const std::function<void(f_ImpDTA&)>& execute) {
   QtUiPort ui(parent);
   f_openDTDA chooser(rememberedImportFolder(kImportPfadDta, state.dataFolder()), ui, parent);
   applyWindowColour(&chooser, state.start.windowColour);
-  if (chooser.exec() != QDialog::Accepted || !chooser.confirmed()) return;
+  if (chooser.exec() != QDialog::Accepted || !chooser.confirmed()) return WindowChainEnd::BackToMainWindow;
 
   validation::QtRecipientEditor editor(state, parent);
   f_ImpDTA window(state, {ui, editor}, chooser.selectedFiles(), parent);
@@ -225,6 +225,7 @@ void openDtausImport(RunState& state, QWidget* parent, const std::function<void(
     if (execute) execute(window);
   });
   window.exec();
+  return window.chainEnd();
 }
 
 }  // namespace fd::dtaus::ui

@@ -11,6 +11,7 @@
 
 #include "Fremddatei/session/RunState.h"
 #include "Fremddatei/session/UiPort.h"
+#include "Fremddatei/session/WindowChainEnd.h"
 #include "Fremddatei/session/ui/ImportRunChecks.h"
 #include "Fremddatei/session/ui/WorkerRun.h"
 #include "Fremddatei/store/Datum.h"
@@ -45,6 +46,8 @@ class f_ImpDTA : public QDialog {
   void ausfuehren();
 
   bool prepared() const { return prepared_; }
+  // EndModule after "&Abbrechen" (Command3), which ends the module at once.
+  WindowChainEnd chainEnd() const { return chainEnd_; }
   const DtausImport::Lauf& lauf() const { return lauf_; }
   store::ui::PaymentGridsWidget* paymentGrids() const { return grids_; }
 
@@ -73,6 +76,7 @@ class f_ImpDTA : public QDialog {
   bool prepared_ = false;
   bool imported_ = false;
   bool closeAfterRun_ = false;  // closed or "&Abbrechen" during a run
+  WindowChainEnd chainEnd_ = WindowChainEnd::BackToMainWindow;
   WorkerRun worker_;
 
   QLabel* heading_ = nullptr;
@@ -89,7 +93,7 @@ class f_ImpDTA : public QDialog {
 
 // The DTAUS chain of the main window: the chooser, then the import window, both modal.
 // execute receives the import window when the user pressed "Ausführen" (the execution
-// planning opens there).
-void openDtausImport(RunState& state, QWidget* parent, const std::function<void(f_ImpDTA&)>& execute = {});
+// planning opens there). Returns how the import window ended the chain.
+WindowChainEnd openDtausImport(RunState& state, QWidget* parent, const std::function<void(f_ImpDTA&)>& execute = {});
 
 }  // namespace fd::dtaus::ui

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <chrono>
 
 #include "Fremddatei/execution/ui/LegitimationWidgets.h"
 
@@ -59,8 +60,17 @@ f_AusAktionZa::f_AusAktionZa(DriverRequest request, const ChannelRegistry& chann
 }
 
 f_AusAktionZa::~f_AusAktionZa() {
-  // the run cannot outlive its window: it is asked to stop and waited for
+  // The run cannot outlive its window: it is asked to stop and waited for. Meanwhile what it
+  // asks of this window is dropped unanswered, which fails the question on the worker: a
+  // window going away shows no dialogs, and the worker must not wait for one.
   port_.requestStop();
+  if (!running_) return;
+  while (!workerEnded_) {
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  worker_.join();
+  QApplication::restoreOverrideCursor();
 }
 
 void f_AusAktionZa::showEvent(QShowEvent* event) {
@@ -84,6 +94,7 @@ void f_AusAktionZa::start() {
     QMetaObject::invokeMethod(
         this, [this, outcome = std::move(outcome), failure]() mutable { finish(std::move(outcome), failure); },
         Qt::QueuedConnection);
+    workerEnded_ = true;
   });
 }
 

@@ -4,6 +4,7 @@
 // "Protokoll" list (List1) follow the run, "&Abbrechen" asks the run to stop, and the
 // window closes itself when the run is over (the protocol is in "rida.log" then).
 #include <QDialog>
+#include <atomic>
 #include <exception>
 #include <thread>
 
@@ -50,6 +51,7 @@ class f_AusAktionZa : public QDialog {
   DriverOutcome outcome_;
   bool started_ = false;
   bool running_ = false;
+  std::atomic<bool> workerEnded_{false};  // the worker has posted its outcome and ends
   bool closeWhenDone_ = true;
 
   QLabel* label9_ = nullptr;

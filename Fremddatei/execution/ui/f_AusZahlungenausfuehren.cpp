@@ -174,29 +174,25 @@ void f_AusZahlungenausfuehren::ausfuehren() {
   request.settings.programTitle = state_.programTitle;
   request.settings.statisticsMode = state_.statisticsMode;
 
-  state_.executionRunning = true;
-  state_.executionCompleted = false;
+  bool completed = false;
   setEnabled(false);
   {
     f_AusAktionZa driver(std::move(request), channels_, this);
     driverWindow_ = &driver;
-    connect(&driver, &f_AusAktionZa::runFinished, this, [this, &driver] {
-      state_.executionCompleted = driver.outcome().completed;
-    });
     QMetaObject::invokeMethod(this, [this, &driver] { emit driverStarted(&driver); }, Qt::QueuedConnection);
-    driver.exec();
+    driver.exec();  // the driver window closes only once its run is over
+    completed = !driver.running() && driver.outcome().completed;
     driverWindow_ = nullptr;
   }
-  state_.executionRunning = false;
   setEnabled(true);
-  if (!state_.executionCompleted) return;  // decoder missing, cancelled, a fault: the window stays
+  if (!completed) return;  // decoder missing, cancelled, a fault: the window stays
+  outcome_ = ExecutionOutcome::Executed;
 
   if (hbci_ && state_.start.suppressSecurityNotice == 0) {
     f_HBCIEnde notice(state_, this);
     notice.exec();
   }
   rebuildTotals();
-  state_.showResultOverview = true;
   accept();
   if (links_.openResults) links_.openResults(state_, parentWidget());
 }
@@ -218,10 +214,12 @@ void f_AusZahlungenausfuehren::rebuildTotals() {
   QApplication::restoreOverrideCursor();
 }
 
-void openExecutionPlanning(RunState& state, const ChannelRegistry& channels, PlanningLinks links, QWidget* parent) {
+ExecutionOutcome openExecutionPlanning(RunState& state, const ChannelRegistry& channels, PlanningLinks links,
+                                       QWidget* parent) {
   QtUiPort ui(parent);
   f_AusZahlungenausfuehren window(state, ui, channels, std::move(links), parent);
   window.exec();
+  return window.outcome();
 }
 
 }  // namespace fd::execution::ui

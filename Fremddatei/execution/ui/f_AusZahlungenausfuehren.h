@@ -31,6 +31,10 @@ struct PlanningLinks {
   std::function<void(RunState&, QWidget* parent)> openPaymentPrintOptions;
 };
 
+// What the planning hands back to the window that opened it: Executed when an execution ran
+// to its end (what it sent is no longer pending).
+enum class ExecutionOutcome { NotExecuted, Executed };
+
 class f_AusZahlungenausfuehren : public QDialog {
   Q_OBJECT
  public:
@@ -41,6 +45,8 @@ class f_AusZahlungenausfuehren : public QDialog {
   void ausfuehren();
   // Command3 "Drucker": the system's printer dialog.
   void drucker();
+
+  ExecutionOutcome outcome() const { return outcome_; }
 
   // The driver window of the running execution (tests watch it), else nullptr.
   QDialog* driverWindow() const { return driverWindow_; }
@@ -60,6 +66,7 @@ class f_AusZahlungenausfuehren : public QDialog {
   const ChannelRegistry& channels_;
   PlanningLinks links_;
   bool hbci_ = false;
+  ExecutionOutcome outcome_ = ExecutionOutcome::NotExecuted;
 
   QTabWidget* tab1_ = nullptr;
   std::array<QTableWidget*, 5> grid1_{};
@@ -71,6 +78,6 @@ class f_AusZahlungenausfuehren : public QDialog {
 };
 
 // Opens the planning over the selection of an import window (modal).
-void openExecutionPlanning(RunState& state, const ChannelRegistry& channels, PlanningLinks links, QWidget* parent);
+ExecutionOutcome openExecutionPlanning(RunState& state, const ChannelRegistry& channels, PlanningLinks links, QWidget* parent);
 
 }  // namespace fd::execution::ui

@@ -88,11 +88,11 @@ void xLoeschen::deleteChosen() {
   const std::string fileName = combo_->currentData().toString().toStdString();
   try {
     utilities::deleteSendFormat(state_.dataFolder(), fileName);
+    deleted_ = true;
   } catch (const std::exception& e) {
     ui_.tell(std::string("Das Sendeformat kann nicht gelöscht werden:\n") + e.what(), Icon::Critical, kTitle);
   }
   // reload in any case: the list shows what the folder holds now
-  state_.sendFormatsChanged = true;
   loadSendFormats();
   combo_->showPopup();
 }

@@ -15,12 +15,17 @@ class xLoeschen : public QDialog {
  public:
   xLoeschen(RunState& state, UiPort& ui, QWidget* parent = nullptr);
 
+  // Whether a send format was deleted while the window was open (the main window's list
+  // is then read again).
+  bool deletedSendFormat() const { return deleted_; }
+
  private:
   void loadSendFormats();
   void deleteChosen();
 
   RunState& state_;
   UiPort& ui_;
+  bool deleted_ = false;
   QComboBox* combo_;
   QListWidget* files_;
 };

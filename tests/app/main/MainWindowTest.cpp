@@ -27,28 +27,27 @@ class FakeChildren : public ChildWindows {
   int pendingWhenOpened = -1;
   std::function<int()> countPending;
 
-  void openDtaus(RunState& s, QWidget*) override { record("dtaus", s); }
-  void openFreeImport(RunState& s, const fs::path& p, QWidget*) override {
+  WindowChainEnd openDtaus(RunState&, QWidget*) override { return record("dtaus"); }
+  WindowChainEnd openFreeImport(RunState&, const fs::path& p, QWidget*) override {
     profile = p;
-    record("free", s);
+    return record("free");
   }
-  void openAssistant(RunState& s, QWidget*) override { record("assistant", s); }
+  WindowChainEnd openAssistant(RunState&, QWidget*) override { return record("assistant"); }
   void openOptions(RunState& s, QWidget*) override {
     opened.push_back("options");
     s.channelPreference = Channel::TOnline;
   }
-  void openDeletion(RunState& s, UiPort&, QWidget*) override {
+  bool openDeletion(RunState& s, UiPort&, QWidget*) override {
     opened.push_back("deletion");
     auto formats = listFiles(s.dataFolder());
-    if (!formats.empty()) fs::remove(formats.front());
-    s.sendFormatsChanged = true;
+    return !formats.empty() && fs::remove(formats.front());
   }
 
  private:
-  void record(const std::string& what, RunState& s) {
+  WindowChainEnd record(const std::string& what) {
     opened.push_back(what);
     if (countPending) pendingWhenOpened = countPending();
-    s.endWithoutCleanup = endModule;
+    return endModule ? WindowChainEnd::EndModule : WindowChainEnd::BackToMainWindow;
   }
   static std::vector<fs::path> listFiles(const fs::path& folder) {
     std::vector<fs::path> files;

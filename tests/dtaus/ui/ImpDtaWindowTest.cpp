@@ -222,7 +222,7 @@ TEST_F(ImpDtaWindowTest, AbbrechenInMidRunStopsItAndLeavesThePendingPaymentsAsTh
   QTest::mouseClick(child<QPushButton>(window.get(), "Command1x"), Qt::LeftButton);
 
   EXPECT_EQ(window->lauf().ergebnis, DtausImport::Ergebnis::Abgebrochen);
-  EXPECT_TRUE(state.endWithoutCleanup);
+  EXPECT_EQ(window->chainEnd(), WindowChainEnd::EndModule);
   EXPECT_FALSE(window->isVisible());
   auto zahlungen = folder.open("BestandPro.mdb")->openRecordset("select BetragEURO, BestandNr from Zahlungen");
   ASSERT_EQ(zahlungen.recordCount(), 1);
@@ -242,8 +242,9 @@ TEST_F(ImpDtaWindowTest, WithoutAChannelTheTabsAreNotOffered) {
 
 TEST_F(ImpDtaWindowTest, AbbrechenEndsTheModuleWithoutCleanUp) {
   open({write("a.dta", test::logicalFile({eur("111", 1000)}))});
+  EXPECT_EQ(window->chainEnd(), WindowChainEnd::BackToMainWindow);
   QTest::mouseClick(child<QPushButton>(window.get(), "Command3"), Qt::LeftButton);
-  EXPECT_TRUE(state.endWithoutCleanup);
+  EXPECT_EQ(window->chainEnd(), WindowChainEnd::EndModule);
   EXPECT_FALSE(window->isVisible());
 }
 

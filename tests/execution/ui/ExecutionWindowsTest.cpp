@@ -15,7 +15,10 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "Fremddatei/execution/ScriptedChannel.h"
 #include "Fremddatei/execution/ui/f_AusAktionZa.h"
@@ -136,8 +139,7 @@ TEST_F(ExecutionWindowsTest, AusfuehrenRunsTheSequenceInOrder) {
   window.show();
   window.findChild<QPushButton*>("Command1")->click();
 
-  EXPECT_TRUE(state.executionCompleted);
-  EXPECT_FALSE(state.executionRunning);
+  EXPECT_EQ(window.outcome(), ExecutionOutcome::Executed);
   EXPECT_TRUE(noticeShown);
   EXPECT_EQ(state.start.suppressSecurityNotice, 1);
   EXPECT_EQ(state.settings.printTransferProtocol(), 1);
@@ -166,7 +168,7 @@ TEST_F(ExecutionWindowsTest, ARunThatDoesNotCompleteLeavesThePlanningOpen) {
   f_AusZahlungenausfuehren window(state, ui, channels, links(chosen));
   window.show();
   window.findChild<QPushButton*>("Command1")->click();
-  EXPECT_FALSE(state.executionCompleted);
+  EXPECT_EQ(window.outcome(), ExecutionOutcome::NotExecuted);
   EXPECT_FALSE(resultsOpened);
   EXPECT_TRUE(window.isVisible());
   ASSERT_EQ(answerer.texts.size(), 1);
@@ -189,6 +191,51 @@ TEST_F(ExecutionWindowsTest, DriverWindowShowsTheProtocolAsItGrows) {
   EXPECT_TRUE(lines.contains("HBCI-Aktion ausführen."));
   EXPECT_EQ(window.findChild<QLabel*>("Label9")->text(), lines.last());
   EXPECT_TRUE(lines.last().startsWith("Ausführung abgeschlossen "));
+}
+
+// A channel that asks for the PIN once the test lets it, and keeps how the question ended.
+class PinAskingChannel : public ExecutionChannel {
+ public:
+  struct Handshake {
+    std::atomic<bool> reached{false}, go{false}, questionFailed{false};
+  };
+  explicit PinAskingChannel(Handshake& handshake) : handshake_(handshake) {}
+
+  Channel channel() const override { return Channel::HBCI; }
+  bool supports(JobClass, OrderForm) const override { return true; }
+  void run(const RunContext&, const std::vector<SendJob>&, ExecutionPort& port, ResultSink&) override {
+    handshake_.reached = true;
+    for (int i = 0; i < 1000 && !handshake_.go; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    try {
+      port.askPin({"Konto", "Konto-Nr. 532013000", "Bank"});
+    } catch (const std::exception&) {
+      handshake_.questionFailed = true;
+      throw;
+    }
+  }
+
+ private:
+  Handshake& handshake_;
+};
+
+// A driver window destroyed while its run waits for an answer from it: the question fails
+// and the window goes, instead of both waiting for each other.
+TEST_F(ExecutionWindowsTest, DriverWindowDestroyedWhileItsRunAsksDoesNotHang) {
+  const long konto = account("Konto", "532013000", "37040044");
+  payment(konto, "51000", 1.00);
+  PinAskingChannel::Handshake handshake;
+  ChannelRegistry asking;
+  asking.add(Channel::HBCI, [&] { return std::make_unique<PinAskingChannel>(handshake); });
+  auto window = std::make_unique<f_AusAktionZa>(request(Channel::HBCI, markAll(Channel::HBCI)), asking);
+  window->show();
+  // the run's status lines are answered here until it reaches the question
+  for (int i = 0; i < 1000 && !handshake.reached; ++i) QTest::qWait(10);
+  ASSERT_TRUE(handshake.reached);
+  handshake.go = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the question waits, unanswered
+  window.reset();
+  EXPECT_TRUE(handshake.questionFailed);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(LegitimationWindowsTest, PinWindowFiltersKeysAndChecksTheEntry) {

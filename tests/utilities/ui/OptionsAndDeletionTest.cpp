@@ -112,14 +112,14 @@ TEST_F(xLoeschenTest, ListsProfilesWithContentAndAsksBeforeDeleting) {
   EXPECT_EQ(ui.shown.back().text, "Wollen Sie das markierte Sendeformat wirklich löschen?");
   EXPECT_EQ(ui.shown.back().defaultAnswer, Answer::No);
   EXPECT_TRUE(fs::exists(data.path() / "00000003.@fr"));
-  EXPECT_FALSE(state.sendFormatsChanged);
+  EXPECT_FALSE(window.deletedSendFormat());
 
   fs::permissions(data.path() / "00000003.@fr", fs::perms::owner_read);
   ui.answers.push_back(Answer::Yes);
   child<QPushButton>(window, "Command7")->click();
   combo->hidePopup();
   EXPECT_FALSE(fs::exists(data.path() / "00000003.@fr"));
-  EXPECT_TRUE(state.sendFormatsChanged);
+  EXPECT_TRUE(window.deletedSendFormat());
   ASSERT_EQ(combo->count(), 1);
   EXPECT_EQ(combo->currentIndex(), -1);
   EXPECT_TRUE(fs::exists(data.path() / "00000002.@fr"));
