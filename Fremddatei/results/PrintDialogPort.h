@@ -22,10 +22,10 @@ struct ProtocolPrintChoice {
 struct PaymentsPrintChoice {
   int copies = 1;
   bool rangeAll = true;
-  int sortEntry = 0;      // index into kSortEntryCaptions
-  char direction = '+';   // '-' with "Abstei&gend sortieren"
-  bool clerkNote = false; // "Bearbeiterhinweis "
-  int format = Liste;     // a PaymentFormat
+  int sortEntry = 0;       // index into kSortEntryCaptions
+  char direction = '+';    // '-' with "Abstei&gend sortieren"
+  bool clerkNote = false;  // "Bearbeiterhinweis "
+  int format = Liste;      // a PaymentFormat
 };
 
 class PrintDialogPort {

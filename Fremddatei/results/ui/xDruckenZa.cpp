@@ -8,8 +8,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "Fremddatei/session/ui/WindowUtilities.h"
 #include "Fremddatei/results/ui/PrintDialogParts.h"
+#include "Fremddatei/session/ui/WindowUtilities.h"
 
 namespace fd::results {
 
@@ -32,7 +32,8 @@ xDruckenZa::xDruckenZa(const PaymentsPrintChoice& preset, long windowColour, QWi
     OptionSort_->addButton(option, i);
     grid->addWidget(option, i % 6, i / 6);
   }
-  OptionSort_->button(preset.sortEntry >= 0 && preset.sortEntry < kSortEntries ? preset.sortEntry : 0)->setChecked(true);
+  OptionSort_->button(preset.sortEntry >= 0 && preset.sortEntry < kSortEntries ? preset.sortEntry : 0)
+      ->setChecked(true);
   CheckSort_ = new QCheckBox(QStringLiteral("Abstei&gend sortieren"), sort);
   CheckSort_->setObjectName("CheckSort");
   CheckSort_->setChecked(preset.direction == '-');
