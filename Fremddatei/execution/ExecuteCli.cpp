@@ -17,6 +17,7 @@
 #include "Fremddatei/session/Session.h"
 #include "Fremddatei/session/SettingsRecord.h"
 #include "Fremddatei/importing/ImportRun.h"
+#include "Fremddatei/importing/MarkAllPayments.h"
 #include "Fremddatei/store/StorePayment.h"
 #include "Fremddatei/store/TextOps.h"
 #include "Fremddatei/store/Totals.h"
@@ -283,7 +284,7 @@ int execute(CliContext& ctx, const CliArgs& args, const ChannelRegistry& channel
   }
   std::vector<long> chosen;
   for (const auto& grid : grids) {
-    store::MarkAllPayments(state.store, grid, state.chosenChannel);
+    importing::MarkAllPayments(state.store, grid, state.chosenChannel);
     for (std::size_t r = 0; r < grid.rows.size(); ++r)
       chosen.push_back(static_cast<long>(grid.cell(r, "ZahlungNr").integer()));
   }

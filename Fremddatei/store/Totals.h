@@ -1,7 +1,6 @@
 #pragma once
-// Order totals and payment grids: the table Bestand rebuilt from the pending payments, the
-// rows of the five order-kind grids of an import window, and the marked totals that
-// "Alle markieren" leaves for the execution planning.
+// Order totals and payment grids: the table Bestand rebuilt from the pending payments and
+// the rows of the five order-kind grids of an import window.
 #include <array>
 #include <functional>
 #include <optional>
@@ -56,10 +55,5 @@ Statement PaymentGridQuery(Database& bestandPro, Channel channel, const std::str
 // other channel leaves every grid empty).
 PaymentGrids FillPaymentGrids(const StoreConfig& config, std::optional<Channel> channel, const Progress& progress = {},
                               const std::string& today = {});
-
-// "Alle markieren" of one grid: resets the key's marked totals in Bestand and adds every
-// listed payment to its account's row (count as single or collective order by its kind
-// and the channel, amount in the row's currency).
-void MarkAllPayments(const StoreConfig& config, const PaymentGrid& grid, std::optional<Channel> channel);
 
 }  // namespace fd::store

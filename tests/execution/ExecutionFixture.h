@@ -9,6 +9,7 @@
 
 #include "Fremddatei/session/RunState.h"
 #include "Fremddatei/execution/ExecutionDriver.h"
+#include "Fremddatei/importing/MarkAllPayments.h"
 #include "Fremddatei/store/Totals.h"
 #include "tests/support/TestSupport.h"
 
@@ -104,7 +105,7 @@ class ExecutionFixture {
     auto grids = store::FillPaymentGrids(folder.config(), channel, ui.progressOn("Panel"));
     std::vector<long> numbers;
     for (const auto& grid : grids) {
-      store::MarkAllPayments(folder.config(), grid, channel);
+      importing::MarkAllPayments(folder.config(), grid, channel);
       for (std::size_t r = 0; r < grid.rows.size(); ++r)
         numbers.push_back(static_cast<long>(grid.cell(r, "ZahlungNr").integer()));
     }

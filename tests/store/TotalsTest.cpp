@@ -1,66 +1,11 @@
-#include "Fremddatei/session/RunState.h"
 #include "Fremddatei/store/Totals.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TestSupport.h"
+#include "tests/store/TotalsFixture.h"
 
 namespace fd::store {
 namespace {
-
-const std::string kToday = "2026-12-13";
-const std::string kTomorrow = "2026-12-14";
-
-class ProgressUi : public test::ScriptedUi {
- public:
-  std::vector<std::pair<int, int>> steps;
-  void progress(int value, int maximum, const std::string& bar) override {
-    EXPECT_EQ(bar, "Panel");
-    steps.emplace_back(value, maximum);
-  }
-};
-
-class TotalsTest : public ::testing::Test {
- protected:
-  TotalsTest() : bestand(folder.open("BestandPro.mdb")), stamm(folder.open("StammPro.mdb")) {
-    state.store = folder.config();
-  }
-
-  long account(const std::string& konto, const std::string& blz, bool btx = false) {
-    stamm->execute("insert into Auftraggeber (KontoNr, BLZ, Bezeichnung, Btx) values (?, ?, ?, ?)",
-                   {Value(konto), Value(blz), Value("Konto " + konto), Value(btx)});
-    return static_cast<long>(stamm->lastInsertRowId());
-  }
-  void contact(const std::string& konto, const std::string& blz) {
-    folder.open("orvantis Pro.mdb")
-        ->execute("insert into Kontakt (KontoNr, BLZ, HBCIKontakt) values (?, ?, 'K')", {Value(konto), Value(blz)});
-  }
-  long recipient(const std::string& name) {
-    stamm->execute("insert into EmpfZahlpfl (E_NameEins, E_KontoNr, E_BLZ) values (?, '1', '2')", {Value(name)});
-    return static_cast<long>(stamm->lastInsertRowId());
-  }
-  // A payment with its amount in the column of its currency ("DEM"/"DM"/Null → Betrag).
-  long pay(long aufNr, const std::string& key, const Value& waehrung, double amount, bool inEuro,
-           const std::string& termin = kToday, const std::string& status = "fremd", long ez = 0) {
-    bestand->execute(
-        "insert into Zahlungen (Auf_Nr, EZ, Textschluessel, Waehrung, Betrag, BetragEURO, TerminVon, Status, "
-        "AusfuehrungAls) values (?, ?, ?, ?, ?, ?, ?, ?, 'Sammelüberweisung')",
-        {Value(aufNr), Value(ez), Value(key), waehrung, inEuro ? Value() : Value(amount), inEuro ? Value(amount) : Value(),
-         Value(termin), Value(status)});
-    return static_cast<long>(bestand->lastInsertRowId());
-  }
-  Recordset bestandRow(long aufNr, const std::string& key) {
-    Recordset rs = bestand->openRecordset("select * from Bestand where AufNr = ? and Textschluessel = ?",
-                                          {Value(aufNr), Value(key)});
-    EXPECT_EQ(rs.recordCount(), 1u) << aufNr << " " << key;
-    return rs;
-  }
-
-  test::TempDataFolder folder;
-  std::unique_ptr<Database> bestand, stamm;
-  RunState state;
-  ProgressUi ui;
-};
 
 TEST_F(TotalsTest, ConvertsEachCurrencyToTheOther) {
   long euroAccount = account("1", "100"), demAccount = account("2", "100");
@@ -228,35 +173,6 @@ TEST_F(TotalsTest, TOnlineGridsListPaymentsOfTOnlineAccounts) {
   for (const auto& g :
        FillPaymentGrids(state.store, state.chosenChannel, ui.progressOn("Panel"), kToday))
     EXPECT_TRUE(g.rows.empty());
-}
-
-TEST_F(TotalsTest, MarkAllAddsEveryListedPaymentToItsAccount) {
-  long a = account("111", "200", true), b = account("222", "200", true);
-  long ez = recipient("Empf");
-  pay(a, "51000", "EUR", 100.0, true, kToday, "fremd", ez);
-  pay(a, "51000", "DEM", 195.58, false, kToday, "fremd", ez);
-  pay(b, "51000", "EUR", 1.0, true, kToday, "fremd", ez);
-  bestand->execute("update Zahlungen set AusfuehrungAls = 'Einzelüberweisung' where Auf_Nr = ?", {Value(b)});
-  state.chosenChannel = Channel::HBCI;
-  contact("111", "200");
-  contact("222", "200");
-  PaymentGrids grids =
-      FillPaymentGrids(state.store, state.chosenChannel, ui.progressOn("Panel"), kToday);
-  ASSERT_EQ(grids[0].rows.size(), 3u);
-
-  MarkAllPayments(state.store, grids[0], Channel::HBCI);
-  MarkAllPayments(state.store, grids[0], Channel::HBCI);  // marking again starts from zero
-  Recordset rowA = bestandRow(a, "51000");
-  EXPECT_DOUBLE_EQ(rowA["BetragMarkiert"].number(), 200.0);  // the row's currency is EUR
-  EXPECT_EQ(rowA["AnzahlZahlungenMarkiertSammel"].integer(), 2);
-  EXPECT_EQ(rowA["AnzahlZahlungenMarkiertEinzel"].integer(), 0);
-  Recordset rowB = bestandRow(b, "51000");
-  EXPECT_EQ(rowB["AnzahlZahlungenMarkiertEinzel"].integer(), 1);
-
-  // over T-Online every order goes as a collective order
-  MarkAllPayments(state.store, grids[0], Channel::TOnline);
-  EXPECT_EQ(bestandRow(b, "51000")["AnzahlZahlungenMarkiertSammel"].integer(), 1);
-  EXPECT_EQ(bestandRow(b, "51000")["AnzahlZahlungenMarkiertEinzel"].integer(), 0);
 }
 
 }  // namespace

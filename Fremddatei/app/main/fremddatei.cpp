@@ -38,7 +38,7 @@ const fd::execution::ChannelRegistry& transferChannels(const fd::RunState& state
 // The execution planning over the payments selected in an import window's grids. After an
 // execution the grids list only what is still pending, so a second "Ausführen" can neither
 // count nor choose a payment that went out already.
-void planExecution(fd::RunState& state, fd::store::ui::PaymentGridsWidget& grids, QWidget* importWindow) {
+void planExecution(fd::RunState& state, fd::importing::ui::PaymentGridsWidget& grids, QWidget* importWindow) {
   fd::execution::ui::PlanningLinks links;
   links.chosenPayments = [&grids] { return grids.markedPayments(); };
   links.openResults = fd::results::showResultOverview;

@@ -99,7 +99,7 @@ f_ImpDTA::f_ImpDTA(RunState& state, importing::ImportPorts ports, std::vector<st
   layout->addWidget(panel_);
   layout->addWidget(panel1_);
 
-  grids_ = new store::ui::PaymentGridsWidget;
+  grids_ = new importing::ui::PaymentGridsWidget;
   grids_->setEnabled(false);
   layout->addWidget(grids_, 1);
 
@@ -180,7 +180,7 @@ void f_ImpDTA::weiter() {
   try {
     lauf_ = worker_.run(ui_, [this, &tabs](UiPort& port) {
       DtausImport::Lauf lauf = import_.run({port, editor_});
-      if (lauf.kanalGewaehlt) tabs = store::ui::PaymentGridsWidget::load(state_, port);
+      if (lauf.kanalGewaehlt) tabs = importing::ui::PaymentGridsWidget::load(state_, port);
       return lauf;
     });
   } catch (const std::exception& e) {

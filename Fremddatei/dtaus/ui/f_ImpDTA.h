@@ -23,7 +23,7 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
-namespace fd::store::ui {
+namespace fd::importing::ui {
 class PaymentGridsWidget;
 }
 
@@ -49,7 +49,7 @@ class f_ImpDTA : public QDialog {
   // EndModule after "&Abbrechen" (Command3), which ends the module at once.
   WindowChainEnd chainEnd() const { return chainEnd_; }
   const DtausImport::Lauf& lauf() const { return lauf_; }
-  store::ui::PaymentGridsWidget* paymentGrids() const { return grids_; }
+  importing::ui::PaymentGridsWidget* paymentGrids() const { return grids_; }
 
  signals:
   // The marked payments go to the execution planning.
@@ -88,7 +88,7 @@ class f_ImpDTA : public QDialog {
   QPushButton* command2_ = nullptr;
   QPushButton* command3_ = nullptr;
   QPushButton* command4_ = nullptr;
-  store::ui::PaymentGridsWidget* grids_ = nullptr;
+  importing::ui::PaymentGridsWidget* grids_ = nullptr;
 };
 
 // The DTAUS chain of the main window: the chooser, then the import window, both modal.

@@ -66,7 +66,7 @@ f_freiImprt::f_freiImprt(RunState& state, const FreeImportPorts& ports, std::fil
   panel_->setValue(0);
   worker_.showProgressOn(panel_);
 
-  grids_ = new store::ui::PaymentGridsWidget(this);
+  grids_ = new importing::ui::PaymentGridsWidget(this);
   grids_->setVisible(false);
 
   weiter_ = button("&Weiter >", "Befehl2", this);
@@ -185,7 +185,7 @@ FreeImportResult f_freiImprt::runImport(UiPort& port, std::optional<store::Payme
               Icon::Information);
     return result;
   }
-  if (importing::chooseChannelOrTell(state_, port)) tabs = store::ui::PaymentGridsWidget::load(state_, port);
+  if (importing::chooseChannelOrTell(state_, port)) tabs = importing::ui::PaymentGridsWidget::load(state_, port);
   return result;
 }
 

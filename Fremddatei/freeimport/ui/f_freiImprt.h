@@ -22,7 +22,7 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
-namespace fd::store::ui {
+namespace fd::importing::ui {
 class PaymentGridsWidget;
 }
 
@@ -47,7 +47,7 @@ class f_freiImprt : public QDialog {
   const std::string& importer() const { return importer_; }
   long dataRecords() const { return dataRecords_; }
   const FreeImportResult& result() const { return result_; }
-  store::ui::PaymentGridsWidget* paymentGrids() const { return grids_; }
+  importing::ui::PaymentGridsWidget* paymentGrids() const { return grids_; }
 
  signals:
   // The marked payments go to the execution planning.
@@ -90,7 +90,7 @@ class f_freiImprt : public QDialog {
   QPushButton* weiter_ = nullptr;
   QPushButton* zurueck_ = nullptr;
   QPushButton* ausfuehren_ = nullptr;
-  store::ui::PaymentGridsWidget* grids_ = nullptr;
+  importing::ui::PaymentGridsWidget* grids_ = nullptr;
 };
 
 }  // namespace fd::freeimport::ui

@@ -10,9 +10,16 @@
 #include <algorithm>
 #include <optional>
 
+#include "Fremddatei/importing/MarkAllPayments.h"
 #include "Fremddatei/session/ui/WorkerRun.h"
 
-namespace fd::store::ui {
+namespace fd::importing::ui {
+
+using store::kOrderKinds;
+using store::PaymentGrid;
+using store::StoreConfig;
+using store::storedAmount;
+using store::Value;
 
 namespace {
 
@@ -259,4 +266,4 @@ std::vector<long> PaymentGridsWidget::markedPayments() const {
   return all;
 }
 
-}  // namespace fd::store::ui
+}  // namespace fd::importing::ui

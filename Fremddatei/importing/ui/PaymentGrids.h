@@ -20,7 +20,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 
-namespace fd::store::ui {
+namespace fd::importing::ui {
 
 class PaymentGridModel;
 
@@ -43,11 +43,11 @@ class PaymentGridsWidget : public QWidget {
   // shown with; without one (never filled) there is nothing to bring up to date.
   void reload(const RunState& state);
   // Shows grids loaded elsewhere; "Alle markieren" then works on the given store and channel.
-  void showGrids(store::PaymentGrids grids, const StoreConfig& config, std::optional<Channel> channel, UiPort& ui);
+  void showGrids(store::PaymentGrids grids, const store::StoreConfig& config, std::optional<Channel> channel, UiPort& ui);
 
   bool hasPayments() const;
   // The rows as loaded, for tab i.
-  const PaymentGrid& rows(int tab) const;
+  const store::PaymentGrid& rows(int tab) const;
 
   // "Alle markieren" of tab i: selects every payment of the tab and marks the totals of
   // their accounts in Bestand for the execution planning.
@@ -74,13 +74,13 @@ class PaymentGridsWidget : public QWidget {
   void showRows();
 
   QTabWidget* tabs_ = nullptr;
-  std::array<QTableView*, kOrderKinds.size()> grids_{};
-  std::array<QPushButton*, kOrderKinds.size()> buttons_{};
-  std::array<PaymentGridModel*, kOrderKinds.size()> models_{};
+  std::array<QTableView*, store::kOrderKinds.size()> grids_{};
+  std::array<QPushButton*, store::kOrderKinds.size()> buttons_{};
+  std::array<PaymentGridModel*, store::kOrderKinds.size()> models_{};
   store::PaymentGrids data_;
-  StoreConfig config_;
+  store::StoreConfig config_;
   std::optional<Channel> channel_;
   UiPort* ui_ = nullptr;
 };
 
-}  // namespace fd::store::ui
+}  // namespace fd::importing::ui

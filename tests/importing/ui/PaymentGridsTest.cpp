@@ -11,8 +11,12 @@
 #include "Fremddatei/store/StorePayment.h"
 #include "tests/support/TestSupport.h"
 
-namespace fd::store::ui {
+namespace fd::importing::ui {
 namespace {
+
+using store::Recordset;
+using store::TodayIso;
+using store::Value;
 
 class PaymentGridsTest : public ::testing::Test {
  protected:
@@ -152,4 +156,4 @@ TEST_F(PaymentGridsTest, ReloadShowsWhatIsStillPending) {
 }
 
 }  // namespace
-}  // namespace fd::store::ui
+}  // namespace fd::importing::ui
