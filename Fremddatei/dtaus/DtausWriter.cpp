@@ -237,8 +237,8 @@ int WriteDtausFile(RunState& state, UiPort& ui, long aufNr, std::string_view wae
                    const store::PaymentSelection& selection, const std::filesystem::path& file,
                    std::string_view ausfuehrungsdatum, long lfdNr, bool /*ausgabe*/, Channel kanal,
                    const DtausKanalSchritte& schritte, store::Datum heute) {
-  const Summen summen =
-      writeDtausLogicalFile(state.store, ui, aufNr, waehrung, textschluessel, selection, file, ausfuehrungsdatum, heute);
+  const Summen summen = writeDtausLogicalFile(state.store, ui, aufNr, waehrung, textschluessel, selection, file,
+                                              ausfuehrungsdatum, heute);
   switch (kanal) {
     case Channel::HBCI:
       return 0;

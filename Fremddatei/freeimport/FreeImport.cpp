@@ -50,7 +50,13 @@ class Importer {
  public:
   Importer(RunState& state, const FreeImportPorts& ports, const Profile& profile, const FreeImportFiles& files,
            store::Datum today, bool fixedWidth)
-      : state_(state), ports_(ports), ui_(ports.ui), profile_(profile), files_(files), today_(today), fixed_(fixedWidth) {}
+      : state_(state),
+        ports_(ports),
+        ui_(ports.ui),
+        profile_(profile),
+        files_(files),
+        today_(today),
+        fixed_(fixedWidth) {}
 
   FreeImportResult run() {
     if (!hasMandatoryEntries()) return result_;

@@ -71,7 +71,8 @@ int importProfile(CliContext& ctx, const CliArgs& args) {
   if (!result.success) return kRefused;
   printTotals(ctx.out, state.store);
   const bool channel = !result.lateEuro && importing::chooseChannelOrTell(state, ui);
-  printRunOutcome(ctx.out, result.stored, result.rejected, files.errorFile, channel ? state.chosenChannel : std::nullopt);
+  printRunOutcome(ctx.out, result.stored, result.rejected, files.errorFile,
+                  channel ? state.chosenChannel : std::nullopt);
   if (!result.cuts.empty()) ctx.out << describeCuts(result.cuts) << "\n";
   if (result.lateEuro) {
     ui.tell("Zum 01.01.2002 können Zahlungsaufträge nur noch in der Währung EUR abgewickelt werden.");

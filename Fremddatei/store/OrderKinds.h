@@ -39,7 +39,8 @@ enum class OrderForm { Einzel, Sammel };
 // Zahlungen.AusfuehrungAls: "Einzelüberweisung", "Sammelüberweisung", "Einzellastschrift"
 // or "Sammellastschrift".
 constexpr std::string_view ausfuehrungAls(OrderClass orderClass, OrderForm form) {
-  if (orderClass == OrderClass::Ueberweisung) return form == OrderForm::Einzel ? "Einzelüberweisung" : "Sammelüberweisung";
+  if (orderClass == OrderClass::Ueberweisung)
+    return form == OrderForm::Einzel ? "Einzelüberweisung" : "Sammelüberweisung";
   return form == OrderForm::Einzel ? "Einzellastschrift" : "Sammellastschrift";
 }
 

@@ -53,8 +53,8 @@ Statement selectPayments(const PaymentSelection& selection, std::string_view col
 
 long countPayments(Database& bestandPro, const PaymentSelection& selection) {
   const Statement where = conditionsOf(selection);
-  return static_cast<long>(
-      bestandPro.openRecordset("select count(*) as Anzahl from Zahlungen" + where.sql, where.params)["Anzahl"].integer());
+  auto count = bestandPro.openRecordset("select count(*) as Anzahl from Zahlungen" + where.sql, where.params);
+  return static_cast<long>(count["Anzahl"].integer());
 }
 
 }  // namespace fd::store
