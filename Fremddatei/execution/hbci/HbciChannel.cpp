@@ -13,6 +13,7 @@
 #include "Fremddatei/execution/hbci/Dialog.h"
 #include "Fremddatei/execution/hbci/Feedback.h"
 #include "Fremddatei/store/Database.h"
+#include "Fremddatei/store/Money.h"
 
 extern char** environ;
 
@@ -451,7 +452,7 @@ class HbciRun {
       db->execute(
           "update Auftraggeber set freiD1 = ?, KontolimitBetragswaehrung = 'EUR', KontoLimitArt = ?, KontoLimitTage = ? "
           "where KontoNum = ? and BLZNum = ?",
-          {store::Value(static_cast<double>(*a.limitCents) / 100.0), store::Value(a.limitKind),
+          {store::Value(toStored(Money::eur(*a.limitCents))), store::Value(a.limitKind),
            store::Value(static_cast<long long>(a.limitDays)), store::Value(konto), store::Value(blz)});
     }
   }
