@@ -177,8 +177,7 @@ class ProfileReader {
   std::vector<std::string> entryLines_;
 };
 
-// Upper-case letters as lower case, for the code comparisons that ignore case (ASCII and
-// the German capitals).
+// The text with every `from` character replaced by `to`.
 std::string replaceAll(std::string_view s, char from, char to) {
   std::string out(s);
   for (char& c : out)

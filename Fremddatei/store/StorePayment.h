@@ -1,12 +1,10 @@
 #pragma once
 // Storing imported payments: the ordering account, the recipient/payer and the payment row
-// of one ImportRecord, and after a run the channel over which the pending payments can go.
+// of one ImportRecord.
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "Fremddatei/store/Database.h"
-#include "Fremddatei/store/ImportRecord.h"
 #include "Fremddatei/store/Database.h"
 #include "Fremddatei/store/ImportRecord.h"
 
