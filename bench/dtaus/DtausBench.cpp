@@ -13,29 +13,12 @@
 #include "Fremddatei/store/Schema.h"
 #include "Fremddatei/validation/BankDirectoryImport.h"
 #include "Fremddatei/validation/Pruefziffer.h"
+#include "bench/support/HeadlessUi.h"
 
 namespace {
 
 constexpr int kPayments = 32767;  // the most one run could hold before
 const std::filesystem::path kBundesbankFile = "/usr/share/ktoblzcheck/blz_20200420.txt";
-
-// Answers every question with its default, sets aside a record that fails its check and
-// keeps the last message for the report.
-class NoUi : public fd::UiPort, public fd::validation::RecipientEditorPort {
- public:
-  fd::Answer ask(const fd::MessageBox& box) override {
-    last = box.text;
-    return box.defaultAnswer;
-  }
-  void progress(int, int, const std::string&) override {}
-  void status(const std::string&) override {}
-  bool cancelRequested() override { return false; }
-  fd::validation::EditorResult editRecipient(const fd::store::ImportRecord& record, const fd::validation::EditorTexts&,
-                                             const std::filesystem::path&) override {
-    return {fd::validation::EditorVerdict::Skipped, record};
-  }
-  std::string last;
-};
 
 struct Bank {
   long blz;
@@ -119,7 +102,7 @@ fd::RunState runState() {
 
 void BM_ImportDtausFile(benchmark::State& s) {
   const auto file = dtausFile(kPayments);
-  NoUi ui;
+  fd::bench::HeadlessImportUi ui;
   for (auto _ : s) {
     s.PauseTiming();
     clearPayments();
@@ -136,7 +119,7 @@ BENCHMARK(BM_ImportDtausFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Min
 
 void BM_WriteDtausFile(benchmark::State& s) {
   const auto file = dtausFile(kPayments);
-  NoUi ui;
+  fd::bench::HeadlessImportUi ui;
   fd::RunState state = runState();
   clearPayments();
   {

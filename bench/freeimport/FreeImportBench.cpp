@@ -10,23 +10,13 @@
 
 #include "Fremddatei/freeimport/FreeImport.h"
 #include "Fremddatei/store/Schema.h"
+#include "bench/support/HeadlessUi.h"
 
 namespace {
 
-// Answers every question with its default, sets aside a record that fails its check and
-// imports for the first ordering account.
-class BenchUi : public fd::UiPort,
-                public fd::validation::RecipientEditorPort,
-                public fd::freeimport::OrderingAccountPort {
+// Imports for the first ordering account.
+class BenchUi : public fd::bench::HeadlessImportUi, public fd::freeimport::OrderingAccountPort {
  public:
-  fd::Answer ask(const fd::MessageBox& box) override { return box.defaultAnswer; }
-  void progress(int, int, const std::string&) override {}
-  void status(const std::string&) override {}
-  bool cancelRequested() override { return false; }
-  fd::validation::EditorResult editRecipient(const fd::store::ImportRecord& record, const fd::validation::EditorTexts&,
-                                             const std::filesystem::path&) override {
-    return {fd::validation::EditorVerdict::Skipped, record};
-  }
   std::optional<fd::freeimport::OrderingAccountChoice> chooseOrderingAccount() override {
     return fd::freeimport::OrderingAccountChoice{1, "51000"};
   }

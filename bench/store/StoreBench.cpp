@@ -5,23 +5,16 @@
 #include <filesystem>
 
 #include "Fremddatei/session/RunState.h"
-#include "Fremddatei/session/UiPort.h"
 #include "Fremddatei/store/Schema.h"
 #include "Fremddatei/store/StorePayment.h"
 #include "Fremddatei/store/Totals.h"
+#include "bench/support/HeadlessUi.h"
 
 namespace {
 
 constexpr int kPaymentsPerRun = 32767;  // the most one run may hold
 const char* const kKeys[] = {"51000", "05000", "53000", "54000", "04000"};
 
-class NoUi : public fd::UiPort {
- public:
-  fd::Answer ask(const fd::MessageBox& box) override { return box.defaultAnswer; }
-  void progress(int, int, const std::string&) override {}
-  void status(const std::string&) override {}
-  bool cancelRequested() override { return false; }
-};
 
 std::filesystem::path freshFolder(const std::string& name) {
   auto folder = std::filesystem::temp_directory_path() / name;
@@ -109,7 +102,7 @@ const fd::RunState& pendingRun() {
 
 void BM_RebuildTotals(benchmark::State& bench) {
   const fd::RunState& state = pendingRun();
-  NoUi ui;
+  fd::bench::HeadlessUi ui;
   for (auto _ : bench) fd::store::RebuildTotals(state.store, ui.progressOn("Panel"));
   bench.SetItemsProcessed(bench.iterations() * kPaymentsPerRun);
 }
@@ -118,7 +111,7 @@ BENCHMARK(BM_RebuildTotals)->Unit(benchmark::kMillisecond);
 void BM_TotalsAndGrids(benchmark::State& bench, fd::Channel channel) {
   fd::RunState state = pendingRun();
   state.chosenChannel = channel;
-  NoUi ui;
+  fd::bench::HeadlessUi ui;
   std::size_t rows = 0;
   for (auto _ : bench) {
     fd::store::PaymentGrids grids =
