@@ -73,11 +73,6 @@ QString formatCell(const Value& value, std::string_view field) {
   return QString::fromStdString(value.text());
 }
 
-// The totals rebuilt (progress on the ui's bar "Panel") and the grids of the state's channel.
-store::PaymentGrids readGrids(const RunState& state, UiPort& ui) {
-  return FillPaymentGrids(state.store, state.chosenChannel, ui.progressOn("Panel"));
-}
-
 }  // namespace
 
 // The rows of one grid as loaded, shown column by column as the captions say.
@@ -169,14 +164,9 @@ PaymentGridsWidget::PaymentGridsWidget(QWidget* parent) : QWidget(parent) {
 
 PaymentGridsWidget::~PaymentGridsWidget() = default;
 
-bool PaymentGridsWidget::fill(const RunState& state, UiPort& ui) {
-  showGrids(readGrids(state, ui), state.store, state.chosenChannel, ui);
-  return hasPayments();
-}
-
 std::optional<store::PaymentGrids> PaymentGridsWidget::load(const RunState& state, UiPort& ui) {
   try {
-    return readGrids(state, ui);
+    return FillPaymentGrids(state.store, state.chosenChannel, ui.progressOn("Panel"));
   } catch (const std::exception& e) {
     ui.tell(e.what(), Icon::Critical);
     return std::nullopt;

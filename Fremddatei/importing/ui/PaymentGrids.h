@@ -30,19 +30,17 @@ class PaymentGridsWidget : public QWidget {
   explicit PaymentGridsWidget(QWidget* parent = nullptr);
   ~PaymentGridsWidget() override;
 
-  // Rebuilds the totals (progress on the ui's bar "Panel") and loads the grids for the
-  // chosen channel of the state. Returns whether there are payments to execute. The ui
-  // must outlive this widget; it also reports errors of "Alle markieren".
-  bool fill(const RunState& state, UiPort& ui);
-  // What fill() shows, read from the store (the totals rebuilt, the grids loaded); a
-  // failure is told on ui (critical icon) and leaves nothing to show. It touches no widget,
-  // so an import on a worker thread ends with it and hands the rows to showGrids.
+  // The rows to show, read from the store: the totals rebuilt (progress on the ui's bar
+  // "Panel") and the grids of the state's chosen channel loaded. A failure is told on ui
+  // (critical icon) and leaves nothing to show. It touches no widget, so an import on a
+  // worker thread ends with it and hands the rows to showGrids.
   static std::optional<store::PaymentGrids> load(const RunState& state, UiPort& ui);
   // After an execution: the rows read again (only what is still pending) on a worker thread,
   // the window taking no clicks meanwhile. A failure is told on the port the grids were
   // shown with; without one (never filled) there is nothing to bring up to date.
   void reload(const RunState& state);
-  // Shows grids loaded elsewhere; "Alle markieren" then works on the given store and channel.
+  // Shows grids loaded elsewhere; "Alle markieren" then works on the given store and channel
+  // and reports its errors on ui, which must outlive this widget.
   void showGrids(store::PaymentGrids grids, const store::StoreConfig& config, std::optional<Channel> channel, UiPort& ui);
 
   bool hasPayments() const;

@@ -39,6 +39,14 @@ class PaymentGridsTest : public ::testing::Test {
     return bestand->lastInsertRowId();
   }
 
+  // What an import window does at the end of its run: the rows read, then shown.
+  bool fill() {
+    auto grids = PaymentGridsWidget::load(state, ui);
+    EXPECT_TRUE(grids.has_value());
+    if (grids) widget.showGrids(std::move(*grids), state.store, state.chosenChannel, ui);
+    return widget.hasPayments();
+  }
+
   template <class T>
   T* child(const char* name) {
     T* w = widget.findChild<T*>(name);
@@ -58,7 +66,7 @@ TEST_F(PaymentGridsTest, ShowsOneTabPerOrderKindAndOffersOnlyThoseWithPayments) 
   long long second = pay("51000", 2.0);
   pay("53000", 3.0);
   widget.show();
-  ASSERT_TRUE(widget.fill(state, ui));
+  ASSERT_TRUE(fill());
 
   auto* tabs = child<QTabWidget>("PaymentTabs");
   ASSERT_EQ(tabs->count(), 5);
@@ -99,7 +107,7 @@ TEST_F(PaymentGridsTest, AlleMarkierenSelectsTheTabAndMarksItsTotals) {
   long long second = pay("51000", 5.0);
   pay("54000", 1.0);
   widget.show();
-  ASSERT_TRUE(widget.fill(state, ui));
+  ASSERT_TRUE(fill());
   EXPECT_TRUE(widget.markedPayments().empty());
 
   QSignalSpy marked(&widget, &PaymentGridsWidget::paymentsMarked);
@@ -122,7 +130,7 @@ TEST_F(PaymentGridsTest, AlleMarkierenSelectsTheTabAndMarksItsTotals) {
 
 TEST_F(PaymentGridsTest, WithoutPaymentsEverythingIsDisabled) {
   widget.show();
-  EXPECT_FALSE(widget.fill(state, ui));
+  EXPECT_FALSE(fill());
   auto* tabs = child<QTabWidget>("PaymentTabs");
   for (int i = 0; i < 5; ++i) {
     EXPECT_FALSE(tabs->isTabEnabled(i));
@@ -137,7 +145,7 @@ TEST_F(PaymentGridsTest, ReloadShowsWhatIsStillPending) {
   pay("51000", 1.0);
   const long long executed = pay("51000", 2.0);
   widget.show();
-  ASSERT_TRUE(widget.fill(state, ui));
+  ASSERT_TRUE(fill());
   ASSERT_EQ(widget.rows(0).rows.size(), 2u);
 
   folder.open("BestandPro.mdb")->execute("update Zahlungen set Status = 'ausgeführt' where ZahlungNr = ?",
